@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+#include <cstdint>
+#include <span>
+
+// The pictures stored inside the program file.
+// The board's background photograph: a 448 × 320 baseline JPEG.
+std::span<const std::uint8_t> BackgroundPicture();
+// The program icon: one 32 × 32 image.
+QIcon ProgramIcon();

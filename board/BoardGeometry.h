@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/Colors.h"
+
+// The board's fixed geometry: 14 columns by 10 rows of 32-pixel cells whose top-left corner
+// is at (10, 12) on the board panel. A cell's column and row follow from its position.
+constexpr int ColumnCount = 14;
+constexpr int RowCount = 10;
+constexpr int CellCount = ColumnCount * RowCount;
+constexpr int CellSize = 32;
+constexpr int CellBevel = 8;
+constexpr int BoardLeft = 10;
+constexpr int BoardTop = 12;
+
+constexpr int CellLeft(int column) { return BoardLeft + CellSize * column; }
+constexpr int CellTop(int row) { return BoardTop + CellSize * row; }
+
+// The empty marker: empty cells and cells marked for removal are white.
+constexpr TColor EmptyColour = clWhite;
+
+// The block colours in the order a game with N colours takes its first N.
+constexpr std::array<TColor, 9> BlockColours = {
+    clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clRed, clYellow, clFuchsia,
+};
+
+constexpr int MinColourCount = 3;
+constexpr int MaxColourCount = 9;
+
+// Name of the cell button of (column, row): "b" + column + row, as in b00, b37, b139.
+inline std::string CellName(int column, int row) {
+  return "b" + std::to_string(column) + std::to_string(row);
+}

@@ -1,0 +1,43 @@
+// Board preparation at activation and the deal of START GAME.
+
+#include "platform/Random.h"
+#include "platform/TColorButton.h"
+#include "platform/TLabel.h"
+#include "platform/TSpinEdit.h"
+#include "platform/TVrNum.h"
+#include "ui/Plinkar1.h"
+
+void TForm1::PrepareBoard() {
+  for (int c = 0; c < ColumnCount; ++c)
+    for (int r = 0; r < RowCount; ++r)
+      CellIndex[c][r] = FindComponent(CellName(c, r))->ComponentIndex();
+  Randomize();
+  BlocksLeft = CellCount;
+
+  TWinControl* board = static_cast<TColorButton*>(FindComponent("b90"))->Parent();
+  for (int r = 0; r < RowCount; ++r) {
+    for (int c = 0; c < ColumnCount; ++c) {
+      TColorButton& cell = Cell(c, r);
+      cell.SetParent(board);
+      cell.SetVisible(false);
+      cell.SetColor(BlockColours[Random(BlockColours.size())]);
+      cell.SetTop(CellTop(r));
+      cell.OnClick = [this](TComponent* sender) { b00Click(sender); };
+    }
+  }
+}
+
+void TForm1::bStartClick(TComponent*) {
+  for (int r = 0; r < RowCount; ++r) {
+    for (int c = 0; c < ColumnCount; ++c) {
+      TColorButton& cell = Cell(c, r);
+      cell.SetColor(BlockColours[Random(ColourCount())]);
+      cell.SetVisible(true);
+    }
+  }
+  bteller->SetCaption("140 blocks left");
+  vScore->SetValue(0);
+  BlocksLeft = CellCount;
+}
+
+int TForm1::ColourCount() const { return SpinEdit1->Value(); }

@@ -1,0 +1,15 @@
+#include "platform/EventBoundary.h"
+
+#include "platform/Application.h"
+#include "platform/ErrorDisplay.h"
+
+void CallHandler(const TNotifyEvent& handler, TComponent* sender) noexcept {
+  if (!handler) return;
+  try {
+    handler(sender);
+  } catch (const std::exception& error) {
+    ShowErrorDisplay(error.what());
+  } catch (...) {
+    ShowErrorDisplay("Unknown error");
+  }
+}

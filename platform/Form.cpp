@@ -1,0 +1,58 @@
+#include "platform/Form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/Application.h"
+#include "platform/EventBoundary.h"
+#include "platform/QtColor.h"
+
+TForm::TForm(std::string name) : QWidget(nullptr), TWinControl(nullptr, std::move(name), this) {
+  setAutoFillBackground(true);
+  SetColor(clBtnFace);
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetClientSize(int width, int height) { resize(width, height); }
+
+void TForm::SetColor(TColor color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ToQColor(color));
+  setPalette(p);
+}
+
+void TForm::Show() {
+  if (!FPlaced) {
+    FPlaced = true;
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    move(desktop.center() - rect().center());
+  }
+  SetVisible(true);
+  raise();
+  activateWindow();
+}
+
+// Activation runs from the event loop right after the first show, ahead of any input. It does
+// not wait for the window system to hand over the focus: without a window manager that may
+// never happen.
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FActivated) return;
+  FActivated = true;
+  QTimer::singleShot(0, this, [this] { CallHandler(OnActivate, this); });
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  AlignControls();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}

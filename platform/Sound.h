@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Play the sound without waiting for it to finish.
+constexpr unsigned SND_ASYNC = 0x0001;
+
+// Starts playing the WAV file at path and returns at once; a new sound cuts off the one still
+// playing. Without an audio device, or with a file that cannot be read, nothing is heard and
+// the game goes on. The result tells whether the sound started.
+bool PlaySoundA(const std::string& path, unsigned flags);

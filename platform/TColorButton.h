@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "platform/Colors.h"
+#include "platform/Control.h"
+#include "platform/Font.h"
+
+// A push button whose face shows a colour inside a bevel. It fires OnClick when the left
+// mouse button is released inside it after a press on it, and when Space or Enter is released
+// while it has the keyboard focus. A mouse click never takes the focus.
+class TColorButton : public QWidget, public TControl {
+ public:
+  TColorButton(TComponent* owner, std::string name);
+
+  TColor Color() const { return FColor; }
+  // Repaints at once, even when the colour does not change.
+  void SetColor(TColor color);
+  int BevelSize() const { return FBevelSize; }
+  void SetBevelSize(int size);
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& caption);
+  void SetFont(const TFont& font);
+  bool Pressed() const { return FPressed; }
+
+  TNotifyEvent OnClick;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void SetPressed(bool pressed);
+  void Click();
+
+  TColor FColor = clBtnFace;
+  int FBevelSize = 2;
+  std::string FCaption;
+  bool FPressed = false;
+  bool FMouseDown = false;
+  bool FSpaceDown = false;
+};

@@ -1,0 +1,41 @@
+#include "platform/TLabel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/QtFont.h"
+
+TLabel::TLabel(TComponent* owner, std::string name)
+    : QWidget(nullptr), TControl(owner, std::move(name), this) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  AutoSize();
+  update();
+}
+
+void TLabel::SetFont(const TFont& font) {
+  ApplyFont(*this, font);
+  AutoSize();
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+  FAlignment = alignment;
+  update();
+}
+
+void TLabel::AutoSize() {
+  const QFontMetrics metrics(font());
+  resize(metrics.horizontalAdvance(QString::fromStdString(FCaption)), metrics.height());
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::WindowText));
+  const Qt::Alignment horizontal = FAlignment == TAlignment::taCenter         ? Qt::AlignHCenter
+                                   : FAlignment == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                              : Qt::AlignLeft;
+  p.drawText(rect(), horizontal | Qt::AlignTop, QString::fromStdString(FCaption));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "platform/Colors.h"
+#include "platform/Control.h"
+#include "platform/Font.h"
+
+// A title in raised lettering: the face in the font colour over a striated extrusion whose
+// layers run from the near colour to the far colour. No shadow. Transparent; it sizes itself
+// to its text plus 10 pixels each way and keeps its left and top edge.
+class TfcLabel : public QWidget, public TControl {
+ public:
+  TfcLabel(TComponent* owner, std::string name);
+
+  void SetCaption(const std::string& caption);
+  void SetFont(const TFont& font);
+  void SetExtrusionColors(TColor nearColor, TColor farColor);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void AutoSize();
+
+  std::string FCaption;
+  TFont FFont;
+  TColor FNearColor = clWhite;
+  TColor FFarColor = clGray;
+};

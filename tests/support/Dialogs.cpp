@@ -1,0 +1,46 @@
+#include "tests/support/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Reads the open modal dialog, if any, and answers it with the key.
+bool AnswerOpenDialog(Qt::Key key, AnsweredDialog* seen) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (!dialog) return false;
+  AnsweredDialog answer{dialog->objectName(), dialog->windowTitle(), {}};
+  if (auto* box = qobject_cast<QMessageBox*>(dialog))
+    answer.text = box->text();
+  else if (auto* label = dialog->findChild<QLabel*>())
+    answer.text = label->text();
+  if (seen) *seen = answer;
+  QTest::keyClick(dialog, key);
+  return true;
+}
+
+}  // namespace
+
+void AnswerNextDialog(AnsweredDialog* seen, Qt::Key key) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, seen, key] {
+    if (AnswerOpenDialog(key, seen)) timer->deleteLater();
+  });
+  timer->start();
+}
+
+DialogAnswerer::DialogAnswerer(Qt::Key key) : FTimer(new QTimer) {
+  FTimer->setInterval(5);
+  QObject::connect(FTimer, &QTimer::timeout, [this, key] {
+    AnsweredDialog seen;
+    if (AnswerOpenDialog(key, &seen)) FSeen.push_back(seen);
+  });
+  FTimer->start();
+}
+
+DialogAnswerer::~DialogAnswerer() { delete FTimer; }
