@@ -1,1 +1,96 @@
-// placeholder until this file is written
+// A move: the click on a cell, the marking of its group and the pause before the collapse.
+
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Sound.h"
+#include "platform/TCheckBox.h"
+#include "platform/TColorButton.h"
+#include "ui/Plinkar1.h"
+
+namespace {
+
+constexpr std::uint32_t PauseMilliseconds = 300;
+
+// Direction codes in the order the group search tries them.
+constexpr int Up = 0, Right = 1, Down = 2, Left = 3;
+
+constexpr int ColumnStep(int direction) {
+  return direction == Right ? 1 : direction == Left ? -1 : 0;
+}
+constexpr int RowStep(int direction) { return direction == Down ? 1 : direction == Up ? -1 : 0; }
+
+// While a move runs, the game is busy; a cell click arriving then is ignored.
+class MoveGuard {
+ public:
+  explicit MoveGuard(bool& running) : FRunning(running) { FRunning = true; }
+  ~MoveGuard() { FRunning = false; }
+  MoveGuard(const MoveGuard&) = delete;
+  MoveGuard& operator=(const MoveGuard&) = delete;
+
+ private:
+  bool& FRunning;
+};
+
+}  // namespace
+
+void TForm1::b00Click(TComponent* Sender) {
+  if (FMoveRunning) return;
+  const auto& cell = *static_cast<TColorButton*>(Sender);
+  const TColor colour = cell.Color();
+  const int column = (cell.Left() - BoardLeft) / CellSize;
+  const int row = (cell.Top() - BoardTop) / CellSize;
+  if (colour == EmptyColour) return;
+
+  MoveGuard guard(FMoveRunning);
+  PlayCue(colour == clMaroon || colour == clNavy ? "sound005.wav" : "floop.wav");
+  NextBlock(column, row, colour);
+  Pause();
+  if (Application->Terminated()) return;  // the window closed during the pause
+  if (DestroyBlocks()) ColShift();
+  EndOfMove();
+}
+
+bool TForm1::SameColor(int column, int row, TColor colour, int direction) {
+  switch (direction) {
+    case Up:
+      if (row < 1) return false;
+      break;
+    case Right:
+      if (column > ColumnCount - 2) return false;
+      break;
+    case Down:
+      if (row > RowCount - 2) return false;
+      break;
+    case Left:
+      if (column < 1) return false;
+      break;
+    default:
+      return false;
+  }
+  return Cell(column + ColumnStep(direction), row + RowStep(direction)).Color() == colour;
+}
+
+void TForm1::NextBlock(int column, int row, TColor colour) {
+  for (int d = Up; d <= Left; ++d) {
+    if (!SameColor(column, row, colour, d)) continue;
+    Cell(column, row).SetColor(EmptyColour);
+    const int c = column + ColumnStep(d), r = row + RowStep(d);
+    NextBlock(c, r, colour);
+    Cell(c, r).SetColor(EmptyColour);
+  }
+}
+
+// Keeps the marked group on screen while the window goes on handling events. Events are
+// handled at least once; the comparison is unsigned, so a deadline that wraps past the top of
+// the clock ends the pause at once.
+void TForm1::Pause() {
+  const std::uint32_t deadline = timeGetTime() + PauseMilliseconds;
+  Application->ProcessMessages();
+  for (std::uint32_t now = timeGetTime(); now <= deadline && !Application->Terminated();
+       now = timeGetTime())
+    Application->WaitForMessages(deadline - now + 1);
+}
+
+void TForm1::PlayCue(const std::string& name) {
+  if (xSound->Checked()) PlaySoundA(AppDir + name, SND_ASYNC);
+}

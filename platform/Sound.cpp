@@ -1,1 +1,98 @@
-// placeholder until this file is written
+#include "platform/Sound.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// One fixed format: every cue is converted to it, so the device never has to change.
+constexpr int kRate = 44100;
+constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
+constexpr Uint8 kChannels = 1;
+constexpr Uint16 kBufferFrames = 1024;
+
+// The audio device, opened by the first cue and closed at program exit. A device that could
+// not be opened is not asked for again: the game stays silent rather than retrying every move.
+class SoundDevice {
+ public:
+  ~SoundDevice() {
+    if (FDevice != 0) SDL_CloseAudioDevice(FDevice);
+    if (FSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool Open() {
+    if (FTried) return FDevice != 0;
+    FTried = true;
+    // The audio subsystem brings SDL's event subsystem along; its Ctrl+C handler would turn
+    // the signal into an event nobody reads, so the game could no longer be stopped with it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    FSubsystem = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = kFormat;
+    wanted.channels = kChannels;
+    wanted.samples = kBufferFrames;
+    FDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    return FDevice != 0;
+  }
+
+  // Replaces whatever is still queued with the new samples. The device stays locked in
+  // between, so the new cue follows the cut-off one without a gap of silence.
+  bool Play(const std::vector<Uint8>& samples) {
+    SDL_LockAudioDevice(FDevice);
+    SDL_ClearQueuedAudio(FDevice);
+    const bool queued =
+        SDL_QueueAudio(FDevice, samples.data(), static_cast<Uint32>(samples.size())) == 0;
+    SDL_UnlockAudioDevice(FDevice);
+    SDL_PauseAudioDevice(FDevice, 0);
+    return queued;
+  }
+
+ private:
+  SDL_AudioDeviceID FDevice = 0;
+  bool FSubsystem = false;
+  bool FTried = false;
+};
+
+SoundDevice& Device() {
+  static SoundDevice device;
+  return device;
+}
+
+// Reads the WAV file and converts it to the device format; empty when it cannot be read.
+std::vector<Uint8> LoadCue(const std::string& path) {
+  SDL_AudioSpec spec{};
+  Uint8* wav = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &wav, &length)) return {};
+  std::vector<Uint8> samples;
+  SDL_AudioCVT cvt{};
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate) >=
+      0) {
+    cvt.len = static_cast<int>(length);
+    samples.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+    if (length > 0) std::memcpy(samples.data(), wav, length);
+    cvt.buf = samples.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+      samples.clear();
+    else
+      samples.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  }
+  SDL_FreeWAV(wav);
+  return samples;
+}
+
+}  // namespace
+
+// Every cue is played asynchronously, the only way the game asks for one, so flags is not read.
+bool PlaySoundA(const std::string& path, unsigned /*flags*/) {
+  SoundDevice& device = Device();
+  if (!device.Open()) return false;
+  std::vector<Uint8> samples = LoadCue(path);
+  if (samples.empty()) return false;
+  return device.Play(samples);
+}

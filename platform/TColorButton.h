@@ -22,6 +22,7 @@ class TColorButton : public QWidget, public TControl {
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& caption);
   void SetFont(const TFont& font);
+  // True while the button shows its pressed edges: held down, or running its click handler.
   bool Pressed() const { return FPressed; }
 
   TNotifyEvent OnClick;
@@ -36,9 +37,11 @@ class TColorButton : public QWidget, public TControl {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  void SetPressed(bool pressed);
+  void UpdatePressed();
+  void ReleaseAll();
   void Click();
 
   TColor FColor = clBtnFace;
@@ -46,5 +49,9 @@ class TColorButton : public QWidget, public TControl {
   std::string FCaption;
   bool FPressed = false;
   bool FMouseDown = false;
+  bool FMouseInside = false;
+  bool FMouseClicks = false;  // false for the second press of a double click
   bool FSpaceDown = false;
+  bool FEnterDown = false;
+  int FHandlersRunning = 0;
 };

@@ -12,6 +12,10 @@
 // to its text plus 10 pixels each way and keeps its left and top edge.
 class TfcLabel : public QWidget, public TControl {
  public:
+  // How many one-pixel layers the extrusion has, and the space around the lettering.
+  static constexpr int ExtrusionDepth = 5;
+  static constexpr int Margin = 5;
+
   TfcLabel(TComponent* owner, std::string name);
 
   void SetCaption(const std::string& caption);

@@ -10,7 +10,8 @@
 namespace {
 
 // Reads the open modal dialog, if any, and answers it with the key.
-bool AnswerOpenDialog(Qt::Key key, AnsweredDialog* seen) {
+bool AnswerOpenDialog(Qt::Key key, AnsweredDialog* seen,
+                      const std::function<void(const AnsweredDialog&)>& onOpen = {}) {
   QWidget* dialog = QApplication::activeModalWidget();
   if (!dialog) return false;
   AnsweredDialog answer{dialog->objectName(), dialog->windowTitle(), {}};
@@ -19,6 +20,7 @@ bool AnswerOpenDialog(Qt::Key key, AnsweredDialog* seen) {
   else if (auto* label = dialog->findChild<QLabel*>())
     answer.text = label->text();
   if (seen) *seen = answer;
+  if (onOpen) onOpen(answer);
   QTest::keyClick(dialog, key);
   return true;
 }
@@ -34,11 +36,12 @@ void AnswerNextDialog(AnsweredDialog* seen, Qt::Key key) {
   timer->start();
 }
 
-DialogAnswerer::DialogAnswerer(Qt::Key key) : FTimer(new QTimer) {
+DialogAnswerer::DialogAnswerer(std::function<void(const AnsweredDialog&)> onOpen, Qt::Key key)
+    : FTimer(new QTimer) {
   FTimer->setInterval(5);
-  QObject::connect(FTimer, &QTimer::timeout, [this, key] {
+  QObject::connect(FTimer, &QTimer::timeout, [this, key, onOpen] {
     AnsweredDialog seen;
-    if (AnswerOpenDialog(key, &seen)) FSeen.push_back(seen);
+    if (AnswerOpenDialog(key, &seen, onOpen)) FSeen.push_back(seen);
   });
   FTimer->start();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <vector>
 
 class QTimer;
@@ -17,10 +18,12 @@ struct AnsweredDialog {
 // default) as soon as it is open, and records what it showed into *seen.
 void AnswerNextDialog(AnsweredDialog* seen, Qt::Key key = Qt::Key_Return);
 
-// Like AnswerNextDialog, for every dialog that opens until the returned guard is destroyed.
+// Like AnswerNextDialog, for every dialog that opens while it lives. onOpen runs while the
+// dialog is still open, before the key is pressed.
 class DialogAnswerer {
  public:
-  explicit DialogAnswerer(Qt::Key key = Qt::Key_Return);
+  explicit DialogAnswerer(std::function<void(const AnsweredDialog&)> onOpen = {},
+                          Qt::Key key = Qt::Key_Return);
   ~DialogAnswerer();
   const std::vector<AnsweredDialog>& Seen() const { return FSeen; }
 

@@ -1,0 +1,71 @@
+// The build's asset maker: one step per call, so the build reruns only what changed.
+
+#include "assets/maker/AssetMaker.h"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + file.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes through a temporary file so a failed step never leaves a half-written output that a
+// later build would take as up to date.
+void WriteFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::path temporary = file;
+  temporary += ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot create " + temporary.string());
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
+  }
+  std::filesystem::rename(temporary, file);
+}
+
+namespace {
+
+int Usage() {
+  std::fputs(
+      "usage: plinkar_asset_maker picture OUT.jpg | check-picture FILE.jpg | icon OUT.png |\n"
+      "       sounds FOLDER | embed OUT.cpp SYMBOL FILE [SYMBOL FILE ...]\n",
+      stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  const std::string_view step = argv[1];
+  const std::filesystem::path target = argv[2];
+  try {
+    if (step == "picture" && argc == 3) {
+      MakePicture(target);
+    } else if (step == "check-picture" && argc == 3) {
+      CheckPicture(target);
+    } else if (step == "icon" && argc == 3) {
+      MakeIcon(target);
+    } else if (step == "sounds" && argc == 3) {
+      MakeSounds(target);
+    } else if (step == "embed" && argc >= 5 && argc % 2 == 1) {
+      std::vector<std::pair<std::string, std::filesystem::path>> files;
+      for (int i = 3; i < argc; i += 2) files.emplace_back(argv[i], argv[i + 1]);
+      MakeEmbeddedSource(target, files);
+    } else {
+      return Usage();
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "plinkar_asset_maker %s: %s\n", argv[1], e.what());
+    return 1;
+  }
+  return 0;
+}

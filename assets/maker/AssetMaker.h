@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The steps of the build that make the game's pictures and sounds from code alone, so every
+// build makes the same bytes and no media file is kept in the source tree.
+
+// The board's background photograph: a 448 × 320 baseline JFIF JPEG.
+void MakePicture(const std::filesystem::path& jpeg);
+// Decodes the photograph with libjpeg and fails unless it is the baseline picture the board needs.
+void CheckPicture(const std::filesystem::path& jpeg);
+// The 32 × 32 program icon as a 256-colour PNG.
+void MakeIcon(const std::filesystem::path& png);
+// The four sound cues, written into the given folder.
+void MakeSounds(const std::filesystem::path& folder);
+// A C++ source that defines, for each (symbol, file) pair, the array `symbol` with the file's
+// bytes and `symbolSize` with their count.
+void MakeEmbeddedSource(const std::filesystem::path& cpp,
+                        const std::vector<std::pair<std::string, std::filesystem::path>>& files);
+
+// Helpers shared by the steps.
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);
+void WriteFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

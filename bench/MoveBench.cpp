@@ -1,0 +1,126 @@
+// Cost of a move on the real window (offscreen): CPU and wall time of whole clicks including
+// the 300 ms pause, and the work outside the pause alone.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_move [moves]
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/TCheckBox.h"
+#include "platform/TColorButton.h"
+#include "platform/TSpinEdit.h"
+#include "ui/Plinkar1.h"
+
+namespace {
+
+double Seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A block with an equal neighbour, or none.
+bool FindGroup(TForm1& form, int& column, int& row) {
+  for (int c = 0; c < ColumnCount; ++c) {
+    for (int r = 0; r < RowCount; ++r) {
+      const TColor colour = form.Cell(c, r).Color();
+      if (colour == EmptyColour) continue;
+      const bool right = c + 1 < ColumnCount && form.Cell(c + 1, r).Color() == colour;
+      const bool down = r + 1 < RowCount && form.Cell(c, r + 1).Color() == colour;
+      if (right || down) {
+        column = c;
+        row = r;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Closes every dialog as soon as it shows, without polling that would cost CPU time.
+class DialogCloser : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && event->type() == QEvent::Show)
+      QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+    return false;
+  }
+};
+
+struct Move {
+  double wall, cpu;
+};
+
+// Plays moves on fresh boards of three colours until the count is reached.
+std::vector<Move> PlayMoves(TForm1& form, int moves) {
+  std::vector<Move> result;
+  while (static_cast<int>(result.size()) < moves) {
+    form.bStartClick(nullptr);
+    int c, r;
+    while (static_cast<int>(result.size()) < moves && form.CheckGameOver() &&
+           FindGroup(form, c, r)) {
+      const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+      QTest::mouseClick(&form.Cell(c, r), Qt::LeftButton);
+      const Move move{Seconds(CLOCK_MONOTONIC) - wall0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0};
+      // A move that ended the game waited for its message: not a move's cost.
+      if (form.BlocksLeft > 0 && form.CheckGameOver()) result.push_back(move);
+    }
+  }
+  return result;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void Report(const char* what, const std::vector<Move>& moves) {
+  std::vector<double> wall, cpu;
+  for (const Move& m : moves) {
+    wall.push_back(m.wall * 1000);
+    cpu.push_back(m.cpu * 1000);
+  }
+  std::printf("%-28s moves %3zu  wall median %8.3f ms  max %8.3f ms  cpu median %7.3f ms  max %7.3f ms\n",
+              what, moves.size(), Median(wall), *std::max_element(wall.begin(), wall.end()),
+              Median(cpu), *std::max_element(cpu.begin(), cpu.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qt(argc, argv);
+  TApplication application;
+  const int moves = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+
+  TForm1 form;
+  form.Show();
+  QTest::qWaitForWindowExposed(&form);
+  QTemporaryDir data;
+  form.AppDir = data.path().toStdString() + "/";
+  DialogCloser closer;
+  qt.installEventFilter(&closer);
+  form.xSound->SetChecked(false);  // the benchmark measures the game, not the audio device
+  form.SpinEdit1->SetValue(3);
+
+  const std::vector<Move> whole = PlayMoves(form, moves);
+  Report("whole move (300 ms pause)", whole);
+  double wall = 0, cpu = 0;
+  for (const Move& m : whole) wall += m.wall, cpu += m.cpu;
+  std::printf("cpu / wall during moves: %.2f %%\n", 100 * cpu / wall);
+
+  // Without the pause: each clock reading is a second later, so only the move's work is left.
+  SetClockSource([now = std::uint32_t{0}]() mutable { return now += 1000; });
+  Report("move without the pause", PlayMoves(form, moves));
+  SetClockSource({});
+  return 0;
+}

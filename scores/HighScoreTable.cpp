@@ -1,0 +1,95 @@
+#include "scores/HighScoreTable.h"
+
+#include <algorithm>
+
+#include "platform/Exceptions.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+constexpr char EndOfData = '\x1A';
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string DefaultHighScoreFile() {
+  THighScoreTable entries;
+  for (int i = 0; i < TableSize; ++i) entries[i] = NewEntry(1000 - 100 * i, "Vostel");
+  return HighScoreFileText(entries);
+}
+
+std::string THighScoreReader::ReadLine() {
+  if (FEnded) return {};
+  const std::size_t start = FPos;
+  while (FPos < FBytes.size() && FBytes[FPos] != CR && FBytes[FPos] != EndOfData) ++FPos;
+  std::string line(FBytes.substr(start, FPos - start));
+  if (FPos < FBytes.size() && FBytes[FPos] == CR) {
+    ++FPos;
+    if (FPos < FBytes.size() && FBytes[FPos] == LF) ++FPos;
+  } else {
+    FEnded = true;
+  }
+  return line;
+}
+
+std::string Trim(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+int StrToInt(std::string_view text) {
+  std::string_view digits = text;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  // Nine digits always fit an int; the score field never holds more than four.
+  const bool valid = !digits.empty() && digits.size() <= 9 &&
+                     std::all_of(digits.begin(), digits.end(), [](char c) { return IsDigit(c); });
+  if (!valid) throw EConvertError("'" + DecodeText(text) + "' is not a valid integer value");
+  int value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return negative ? -value : value;
+}
+
+std::string EntryOf(std::string_view line) {
+  return line.size() > 3 ? Trim(line.substr(3)) : std::string();
+}
+
+int EntryScore(std::string_view entry) { return StrToInt(Trim(entry.substr(0, 4))); }
+
+std::string NewEntry(int score, std::string_view player) {
+  return std::to_string(score) + " - " + std::string(player);
+}
+
+THighScoreTable PlaceNewEntry(std::string_view fileBytes, int score, const std::string& newEntry) {
+  THighScoreReader file(fileBytes);
+  std::array<std::string, TableSize + 2> slot;  // slots 1 … 10; the tenth is dropped
+  int k = 0;
+  bool placed = false;
+  for (int line = 0; line < TableSize; ++line) {
+    const std::string entry = EntryOf(file.ReadLine());
+    ++k;
+    const int entryScore = EntryScore(entry);
+    if (!placed && entryScore < score) {
+      slot[k] = newEntry;
+      ++k;
+      placed = true;
+    }
+    slot[k] = entry;
+  }
+  THighScoreTable table;
+  for (int i = 0; i < TableSize; ++i) table[i] = slot[i + 1];
+  return table;
+}
+
+std::string HighScoreFileText(const THighScoreTable& entries) {
+  std::string text;
+  for (int i = 0; i < TableSize; ++i)
+    text += std::to_string(i + 1) + ". " + entries[i] + "\r\n";
+  return text;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The rules of the high-score file, on its bytes. The file holds nine lines
+// "<rank>. <score> - <player>", each ended by CR LF; nothing here touches a file or a control.
+
+inline constexpr const char* HighScoreFileName = "plinkar.hs";
+inline constexpr int TableSize = 9;
+
+using THighScoreTable = std::array<std::string, TableSize>;
+
+// The file the game writes when there is none: 1000 down to 200, all by Vostel.
+std::string DefaultHighScoreFile();
+
+// Reads a text file's lines the way the game's runtime does: a line ends at CR, and an LF
+// directly after that CR belongs to the line end; any other LF is an ordinary character. A byte
+// 0x1A ends the data, and every line after the end of the data reads as empty.
+class THighScoreReader {
+ public:
+  explicit THighScoreReader(std::string_view bytes) : FBytes(bytes) {}
+  std::string ReadLine();
+
+ private:
+  std::string_view FBytes;
+  std::size_t FPos = 0;
+  bool FEnded = false;
+};
+
+// Removes leading and trailing spaces and control characters (codes 0 to 32).
+std::string Trim(std::string_view text);
+// A signed decimal integer; anything else raises EConvertError quoting the text.
+int StrToInt(std::string_view text);
+
+// A line's entry: everything from its 4th character on, trimmed. The first three characters are
+// taken to be the rank, whatever they are.
+std::string EntryOf(std::string_view line);
+// An entry's score: its first four characters, trimmed and converted.
+int EntryScore(std::string_view entry);
+
+// The new entry of a finished game: "<score> - <player>".
+std::string NewEntry(int score, std::string_view player);
+
+// Reads the nine lines of the file and places the new entry directly above the first stored
+// entry whose score is lower than the new score, once at most; the entry pushed past the ninth
+// place drops out. Raises EConvertError when a stored score does not convert.
+THighScoreTable PlaceNewEntry(std::string_view fileBytes, int score, const std::string& newEntry);
+
+// The file's bytes for the table: each entry with its rank 1 to 9, each line ended by CR LF.
+std::string HighScoreFileText(const THighScoreTable& entries);

@@ -1,0 +1,160 @@
+// The end of a game: the move test, and the endings played on the real window.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/TLabel.h"
+#include "platform/TSpinEdit.h"
+#include "platform/TVrNum.h"
+#include "tests/support/Dialogs.h"
+#include "tests/support/GameWindow.h"
+
+namespace {
+
+const std::string E = "..............";
+const char* const GameOver = "Game Over! No more moves left";
+
+// Fourteen columns of alternating red and yellow: no two neighbours are equal.
+std::vector<std::string> Checkerboard() {
+  std::vector<std::string> rows(10, std::string(14, ' '));
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 14; ++c) rows[r][c] = (r + c) % 2 ? 'r' : 'y';
+  return rows;
+}
+
+std::vector<std::string> With(std::vector<std::string> rows,
+                              std::initializer_list<std::tuple<int, int, char>> cells) {
+  for (auto [c, r, letter] : cells) rows[r][c] = letter;
+  return rows;
+}
+
+struct MoveLeftCase {
+  const char* name;
+  std::vector<std::string> board;
+  bool moveExists;
+};
+
+class CheckGameOverTest : public ::testing::TestWithParam<MoveLeftCase> {};
+
+TEST_P(CheckGameOverTest, FindsAPairOfEqualNeighbours) {
+  GameWindow game;
+  game.setBoard(GetParam().board);
+  EXPECT_EQ(game->CheckGameOver(), GetParam().moveExists);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, CheckGameOverTest,
+    ::testing::Values(
+        MoveLeftCase{"NoEqualNeighbours", Checkerboard(), false},
+        MoveLeftCase{"OnlyPairInColumn13Rows8And9", With(Checkerboard(), {{13, 8, 'g'}, {13, 9, 'g'}}),
+                     true},
+        MoveLeftCase{"OnlyPairInRow9Columns12And13",
+                     With(Checkerboard(), {{12, 9, 'g'}, {13, 9, 'g'}}), true},
+        MoveLeftCase{"OnlyPairInTheTopLeftCorner", With(Checkerboard(), {{0, 0, 'g'}, {1, 0, 'g'}}),
+                     true},
+        MoveLeftCase{"DiagonalOnly", With(Checkerboard(), {{0, 0, 'g'}, {1, 1, 'g'}}), false},
+        MoveLeftCase{"EmptyNeighbours", {E, E, E, E, E, E, E, E, "ry............", "yr............"},
+                     false},
+        MoveLeftCase{"OneBlockLeft", {E, E, E, E, E, E, E, E, E, "r............."}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What the board, counter and score display showed while a dialog was open.
+struct Snapshot {
+  std::vector<std::string> board;
+  std::string counter;
+  int score;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(GameWindow& game) {
+  return {game.board(), game->bteller->Caption(), game->vScore->Value()};
+}
+
+TEST(Ending, ClearingTheBoardIsWon) {
+  FastClock clock;
+  GameWindow game;
+  game->RefreshHighScores();
+  game.setBoard({E, E, E, E, E, E, E, E, E, "gg............"});
+  DialogAnswerer answerer;
+  game.click(1, 9);
+
+  ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_EQ(answerer.Seen()[0].text, "CONGRATULATIONS");
+  EXPECT_EQ(answerer.Seen()[0].objectName, "MessageDialog");
+  EXPECT_EQ(game.board(), std::vector<std::string>(10, E));
+  EXPECT_EQ(game->bteller->Caption(), "0 blocks left");
+  EXPECT_EQ(game->BlocksLeft, 0);
+  // 140 removed blocks at 30 points enter the table at the top.
+  EXPECT_EQ(FileText(game.dataDir() + "plinkar.hs").substr(0, 20), "1. 4200 - Vostel\r\n2.");
+}
+
+TEST(Ending, LosingMoveLeavesTheBoardAsItWas) {
+  FastClock clock;
+  GameWindow game;
+  game->RefreshHighScores();
+  game.setBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
+  std::vector<Snapshot> whileOpen;
+  DialogAnswerer answerer([&](const AnsweredDialog&) { whileOpen.push_back(Take(game)); });
+  game.click(0, 9);
+
+  ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_EQ(answerer.Seen()[0].text, GameOver);
+  const Snapshot after = Take(game);
+  EXPECT_EQ(after.board, (std::vector<std::string>{E, E, E, E, E, E, E, E, E, "ry............"}));
+  EXPECT_EQ(after.counter, "2 blocks left");
+  EXPECT_EQ(after.score, 30 * 138);
+  ASSERT_EQ(whileOpen.size(), 1u);
+  EXPECT_EQ(whileOpen[0], after);
+}
+
+// After a loss every click is a full move that ends in the loss again and offers the score as
+// it then stands, recomputed with the colour count of the moment.
+TEST(Ending, ClicksAfterALossEnterTheScoreAgain) {
+  FastClock clock;
+  GameWindow game;
+  game->RefreshHighScores();
+  game.setBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
+  DialogAnswerer answerer;
+  game.click(0, 9);  // lost: 4140
+  game.click(0, 9);  // the same score again
+
+  ASSERT_EQ(answerer.Seen().size(), 2u);
+  EXPECT_EQ(answerer.Seen()[1].text, GameOver);
+  const std::string table = FileText(game.dataDir() + "plinkar.hs");
+  EXPECT_EQ(table.substr(0, 40), "1. 4140 - Vostel\r\n2. 4140 - Vostel\r\n3. 1");
+}
+
+TEST(Ending, RescaledScoreIsOfferedAfterALoss) {
+  FastClock clock;
+  GameWindow game;
+  game->RefreshHighScores();
+  std::vector<std::string> rows(10, std::string(14, 'g'));
+  rows[0][13] = 'r';
+  game.setBoard(rows);
+  game->SpinEdit1->SetValue(3);
+  DialogAnswerer answerer;
+  game.click(0, 0);  // 139 removed with 3 colours: 1390, one block left
+  EXPECT_EQ(game->bteller->Caption(), "1 blocks left");
+  EXPECT_EQ(game->vScore->Value(), 1390);
+
+  game->SpinEdit1->SetValue(9);
+  game.click(1, 9);  // the last block, now in column 1
+  EXPECT_EQ(game->vScore->Value(), 9730);
+
+  ASSERT_EQ(answerer.Seen().size(), 2u);
+  EXPECT_EQ(answerer.Seen()[0].text, GameOver);
+  EXPECT_EQ(answerer.Seen()[1].text, GameOver);
+  EXPECT_EQ(FileText(game.dataDir() + "plinkar.hs").substr(0, 36),
+            "1. 9730 - Vostel\r\n2. 1390 - Vostel\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Moves played with real clicks on boards drawn as text: the group is marked, the blocks
+// above fall, empty columns close up, and the counter and score follow.
+
+#include <gtest/gtest.h>
+
+#include "platform/TLabel.h"
+#include "platform/TSpinEdit.h"
+#include "platform/TVrNum.h"
+#include "tests/support/Dialogs.h"
+#include "tests/support/GameWindow.h"
+
+namespace {
+
+struct MoveCase {
+  const char* name;
+  std::vector<std::string> before;
+  std::vector<std::pair<int, int>> clicks;
+  std::vector<std::string> after;
+  int blocksLeft;
+  int score;  // with the spinner at 5: 30 points per removed block
+  const char* message;
+};
+
+const std::string E = "..............";
+
+class MoveTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveTest, ClickGivesBoardCounterAndScore) {
+  const MoveCase& m = GetParam();
+  FastClock clock;
+  GameWindow game;
+  game.setBoard(m.before);
+  DialogAnswerer answerer;
+  for (auto [c, r] : m.clicks) game.click(c, r);
+
+  EXPECT_EQ(game.board(), m.after);
+  EXPECT_EQ(game->BlocksLeft, m.blocksLeft);
+  EXPECT_EQ(game->bteller->Caption(), std::to_string(m.blocksLeft) + " blocks left");
+  EXPECT_EQ(game->vScore->Value(), m.score);
+  std::vector<std::string> messages;
+  for (const auto& d : answerer.Seen()) messages.push_back(d.text.toStdString());
+  if (*m.message)
+    EXPECT_EQ(messages, std::vector<std::string>{m.message});
+  else
+    EXPECT_TRUE(messages.empty());
+}
+
+const char* const GameOver = "Game Over! No more moves left";
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, MoveTest,
+    ::testing::Values(
+        MoveCase{"VerticalPairAtTheBottomOfAColumn",
+                 {E, E, E, E,
+                  ".t............",
+                  ".y............",
+                  "rry...........",
+                  "yyr...........",
+                  "rgy...........",
+                  "ygrt.........."},
+                 {{1, 9}},
+                 {E, E, E, E, E, E,
+                  "rty...........",
+                  "yyr...........",
+                  "rry...........",
+                  "yyrt.........."},
+                 13, 30 * 127, ""},
+        MoveCase{"GroupOverSeveralColumnsFallsPerColumn",
+                 {E, E, E, E, E, E,
+                  ".y............",
+                  "rr............",
+                  "ygr...........",
+                  "gggy.........."},
+                 {{2, 9}},
+                 {E, E, E, E, E, E, E, E,
+                  "ry............",
+                  "yrry.........."},
+                 6, 30 * 134, ""},
+        MoveCase{"UShapedGroupIsMarkedThroughItsBottom",
+                 {E, E, E, E, E, E,
+                  "r.t...........",
+                  "nyn...........",
+                  "nrn...........",
+                  "nnny.........."},
+                 {{0, 7}},
+                 {E, E, E, E, E, E, E, E,
+                  ".y............",
+                  "rrty.........."},
+                 5, 30 * 135, ""},
+        MoveCase{"DiagonalNeighboursAreNoGroup",
+                 {E, E, E, E, E, E, E, E,
+                  "rgt...........",
+                  "gyt..........."},
+                 {{0, 9}},
+                 {E, E, E, E, E, E, E, E,
+                  "rgt...........",
+                  "gyt..........."},
+                 6, 30 * 134, ""},
+        MoveCase{"GroupInColumn13AndRow9",
+                 {E, E, E, E, E, E, E,
+                  ".............t",
+                  "r............f",
+                  "ryryryryryryff"},
+                 {{13, 8}},
+                 {E, E, E, E, E, E, E, E,
+                  "r.............",
+                  "ryryryryryryt."},
+                 14, 30 * 126, ""},
+        MoveCase{"MarkedCellsSeparatedByAnUnmarkedBlock",
+                 {E, E, E, E, E, E,
+                  "yt............",
+                  "gg............",
+                  "rg.n..........",
+                  "ggyn.........."},
+                 {{1, 8}},
+                 {E, E, E, E, E, E, E, E,
+                  "y..n..........",
+                  "rtyn.........."},
+                 6, 30 * 134, ""},
+        MoveCase{"OneEmptiedColumnCloses",
+                 {E, E, E, E, E, E, E, E,
+                  "rgyt..........",
+                  "ygrt.........."},
+                 {{1, 9}},
+                 {E, E, E, E, E, E, E, E,
+                  "ryt...........",
+                  "yrt..........."},
+                 6, 30 * 134, ""},
+        MoveCase{"TwoEmptiedColumnsClose",
+                 {E, E, E, E, E, E, E, E,
+                  "rg.yt.........",
+                  "yggrt........."},
+                 {{2, 9}},
+                 {E, E, E, E, E, E, E, E,
+                  "ryt...........",
+                  "yrt..........."},
+                 6, 30 * 134, ""},
+        MoveCase{"ThreeEmptiedColumnsClose",
+                 {E, E, E, E, E, E, E, E,
+                  "..g..t........",
+                  "rgggyt........"},
+                 {{1, 9}},
+                 {E, E, E, E, E, E, E, E,
+                  "..t...........",
+                  "ryt..........."},
+                 4, 30 * 136, ""},
+        // Twelve passes of the column shift leave column 0 empty; with no pair left the game
+        // ends with the gap still showing.
+        MoveCase{"TwelvePassesLeaveTheFirstColumnEmpty",
+                 {E, E, E, E, E, E, E, E,
+                  ".............r",
+                  "gggggggggggggy"},
+                 {{0, 9}},
+                 {E, E, E, E, E, E, E, E,
+                  ".r............",
+                  ".y............"},
+                 2, 30 * 138, GameOver},
+        // The next move's column shift closes the gap, even a move that removes nothing.
+        MoveCase{"NextMoveClosesTheGap",
+                 {E, E, E, E, E, E, E,
+                  ".............y",
+                  ".............r",
+                  "gggggggggggggr"},
+                 {{0, 9}, {1, 7}},
+                 {E, E, E, E, E, E, E,
+                  "y.............",
+                  "r.............",
+                  "r............."},
+                 3, 30 * 137, ""},
+        MoveCase{"BoardOfOneColourIsClearedAtOnce",
+                 std::vector<std::string>(10, "gggggggggggggg"),
+                 {{5, 5}},
+                 std::vector<std::string>(10, E),
+                 0, 30 * 140, "CONGRATULATIONS"},
+        MoveCase{"LoneBlockChangesNothing",
+                 {E, E, E, E, E, E, E, E, E,
+                  "rgyy.........."},
+                 {{0, 9}},
+                 {E, E, E, E, E, E, E, E, E,
+                  "rgyy.........."},
+                 4, 30 * 136, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The score is recomputed from all removed blocks with the colour count of the moment.
+TEST(Score, FollowsTheSpinnerAtEachCollapse) {
+  FastClock clock;
+  GameWindow game;
+  std::vector<std::string> rows(10, std::string(14, ' '));
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 14; ++c) rows[r][c] = (r + c) % 2 ? 'r' : 'y';
+  rows[9].replace(0, 12, std::string(12, 'g'));  // 12 green along the bottom
+  rows[0].replace(0, 8, std::string(8, 't'));    // 8 teal along the top
+  game.setBoard(rows);
+
+  game->SpinEdit1->SetValue(3);
+  game.click(0, 9);
+  EXPECT_EQ(game->vScore->Value(), 120);
+  EXPECT_EQ(game->bteller->Caption(), "128 blocks left");
+
+  game->SpinEdit1->SetValue(9);
+  game.click(0, 1);  // the teal row fell by one
+  EXPECT_EQ(game->vScore->Value(), 1400);
+  EXPECT_EQ(game->bteller->Caption(), "120 blocks left");
+}
+
+}  // namespace

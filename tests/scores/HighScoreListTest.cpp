@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/EventBoundary.h"
+#include "platform/TEdit.h"
+#include "platform/TMemo.h"
+#include "platform/TVrNum.h"
+#include "tests/scores/ScoreFolder.h"
+#include "tests/support/Dialogs.h"
+#include "ui/Plinkar1.h"
+
+namespace {
+
+const std::vector<std::string> Defaults = {
+    "1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel", "4. 700 - Vostel", "5. 600 - Vostel",
+    "6. 500 - Vostel",  "7. 400 - Vostel", "8. 300 - Vostel", "9. 200 - Vostel"};
+
+// The main window with its data folder in a fresh temporary folder.
+class HighScores : public ::testing::Test {
+ protected:
+  HighScores() { form.AppDir = folder.Dir(); }
+
+  std::string File() const { return folder.Read("plinkar.hs"); }
+  void Enter(int score, const std::string& player) {
+    form.vScore->SetValue(score);
+    form.Edit1->SetText(player);
+    EXPECT_TRUE(form.SaveScore());
+  }
+  // Runs the entry as the game's events do and returns what the error display showed.
+  AnsweredDialog EnterFailing(int score, const std::string& player) {
+    form.vScore->SetValue(score);
+    form.Edit1->SetText(player);
+    AnsweredDialog seen;
+    AnswerNextDialog(&seen);
+    CallHandler([this](TComponent*) { form.SaveScore(); }, &form);
+    EXPECT_EQ(seen.objectName, "ErrorDisplay");
+    return seen;
+  }
+
+  ScoreFolder folder;
+  TForm1 form;
+};
+
+TEST_F(HighScores, FirstStartCreatesTheDefaultFileAndListsIt) {
+  form.RefreshHighScores();
+  EXPECT_EQ(File(),
+            "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
+            "5. 600 - Vostel\r\n6. 500 - Vostel\r\n7. 400 - Vostel\r\n8. 300 - Vostel\r\n"
+            "9. 200 - Vostel\r\n");
+  EXPECT_EQ(form.Memo1->Lines(), Defaults);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
+}
+
+TEST_F(HighScores, AnExistingFileIsListedUnchangedEvenWhenEmptyOrShort) {
+  for (const std::string& bytes : {std::string(), std::string("1. 5 - A\r\n"),
+                                   std::string("1. 1000 - Vostel\n2. 900 - Vostel\n")}) {
+    folder.Write("plinkar.hs", bytes);
+    form.RefreshHighScores();
+    EXPECT_EQ(File(), bytes);
+  }
+  EXPECT_EQ(form.Memo1->Lines(), (std::vector<std::string>{"1. 1000 - Vostel", "2. 900 - Vostel"}));
+}
+
+struct PlacementCase {
+  const char* name;
+  int score;
+  std::string player;
+  std::vector<std::string> table;
+};
+
+class Placement : public HighScores, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, EntersTheScoreDirectlyAboveTheFirstLowerOne) {
+  form.RefreshHighScores();
+  Enter(GetParam().score, GetParam().player);
+  EXPECT_EQ(File(), CrLfLines(GetParam().table));
+  EXPECT_EQ(form.Memo1->Lines(), GetParam().table);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultFile, Placement,
+    ::testing::Values(
+        PlacementCase{"EqualToTheBestGoesBelowIt",
+                      1000,
+                      "Ann",
+                      {"1. 1000 - Vostel", "2. 1000 - Ann", "3. 900 - Vostel", "4. 800 - Vostel",
+                       "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel", "8. 400 - Vostel",
+                       "9. 300 - Vostel"}},
+        PlacementCase{"BestGoesFirst",
+                      1010,
+                      "Ann",
+                      {"1. 1010 - Ann", "2. 1000 - Vostel", "3. 900 - Vostel", "4. 800 - Vostel",
+                       "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel", "8. 400 - Vostel",
+                       "9. 300 - Vostel"}},
+        PlacementCase{"EqualToTheLowestIsNotEntered", 200, "Ann", Defaults},
+        PlacementCase{"JustAboveTheLowestTakesItsPlace",
+                      210,
+                      "Ann",
+                      {"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel", "4. 700 - Vostel",
+                       "5. 600 - Vostel", "6. 500 - Vostel", "7. 400 - Vostel", "8. 300 - Vostel",
+                       "9. 210 - Ann"}},
+        PlacementCase{"BelowTheLowestIsNotEntered", 190, "Ann", Defaults},
+        PlacementCase{"ZeroIsNotEntered", 0, "Ann", Defaults},
+        PlacementCase{"EmptyNameEndsWithTheDashAndASpace",
+                      750,
+                      "",
+                      {"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel", "4. 750 - ",
+                       "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel", "8. 400 - Vostel",
+                       "9. 300 - Vostel"}},
+        PlacementCase{"NameStoredAsUtf8",
+                      9800,
+                      "Zo\xC3\xAB \xE2\x82\xAC",
+                      {"1. 9800 - Zo\xC3\xAB \xE2\x82\xAC", "2. 1000 - Vostel", "3. 900 - Vostel",
+                       "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel",
+                       "8. 400 - Vostel", "9. 300 - Vostel"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HighScores, TheEmptyNamesTrailingSpaceIsTrimmedOnTheNextRewrite) {
+  form.RefreshHighScores();
+  Enter(750, "");
+  Enter(100, "Ann");
+  EXPECT_EQ(File(), CrLfLines({"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel",
+                               "4. 750 -", "5. 700 - Vostel", "6. 600 - Vostel",
+                               "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}));
+}
+
+TEST_F(HighScores, AmongEqualScoresTheOlderStaysAbove) {
+  form.RefreshHighScores();
+  Enter(500, "Ann");
+  Enter(500, "Bob");
+  EXPECT_EQ(File(), CrLfLines({"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel",
+                               "4. 700 - Vostel", "5. 600 - Vostel", "6. 500 - Vostel",
+                               "7. 500 - Ann", "8. 500 - Bob", "9. 400 - Vostel"}));
+}
+
+TEST_F(HighScores, WhatThePlayerTypedIntoTheListIsNeverSaved) {
+  form.RefreshHighScores();
+  form.Memo1->SetLines({"10. 9999 - Cheat"});
+  Enter(190, "Ann");
+  EXPECT_EQ(File(), CrLfLines(Defaults));
+  EXPECT_EQ(form.Memo1->Lines(), Defaults);
+}
+
+// A hand-edited or foreign file, entered into with 1000 by Vostel.
+struct FileCase {
+  const char* name;
+  std::string bytes;
+  std::string after;  // the file after the entry; empty for a conversion error
+  std::string error;  // what the error display shows
+};
+
+class Reading : public HighScores, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(Reading, ReadsTheFileAsTheGameDoes) {
+  folder.Write("plinkar.hs", GetParam().bytes);
+  form.RefreshHighScores();
+  const std::vector<std::string> listed = form.Memo1->Lines();
+  if (GetParam().error.empty()) {
+    Enter(1000, "Vostel");
+    EXPECT_EQ(File(), GetParam().after);
+  } else {
+    EXPECT_EQ(EnterFailing(1000, "Vostel").text.toStdString(), GetParam().error);
+    EXPECT_EQ(File(), GetParam().bytes);
+    EXPECT_EQ(form.Memo1->Lines(), listed);
+  }
+}
+
+std::string Lf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+const std::vector<std::string> AfterDefault = {
+    "1. 1000 - Vostel", "2. 1000 - Vostel", "3. 900 - Vostel", "4. 800 - Vostel", "5. 700 - Vostel",
+    "6. 600 - Vostel",  "7. 500 - Vostel",  "8. 400 - Vostel", "9. 300 - Vostel"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, Reading,
+    ::testing::Values(
+        FileCase{"MoreThanNineLinesLoseTheRest",
+                 CrLfLines(Defaults) + "10. 100 - Extra\r\nrest without end", CrLfLines(AfterDefault),
+                 ""},
+        FileCase{"FewerThanNineLines",
+                 CrLfLines({Defaults.begin(), Defaults.begin() + 8}), "",
+                 "'' is not a valid integer value."},
+        FileCase{"Empty", "", "", "'' is not a valid integer value."},
+        FileCase{"LfOnlyIsOneLongLine", Lf(Defaults), "", "'' is not a valid integer value."},
+        FileCase{"EndOfDataBeforeTheNinthLine",
+                 CrLfLines({Defaults.begin(), Defaults.begin() + 5}) + "\x1A" +
+                     CrLfLines({Defaults.begin() + 5, Defaults.end()}),
+                 "", "'' is not a valid integer value."},
+        FileCase{"NotANumber",
+                 CrLfLines({"1. 1000 - Vostel", "2. Vostel 900"}) +
+                     CrLfLines({Defaults.begin() + 2, Defaults.end()}),
+                 "", "'Vost' is not a valid integer value."},
+        FileCase{"WrongRanksAreRewrittenTrue",
+                 CrLfLines({"7. 1000 - Vostel", "x  900 - Vostel"}) +
+                     CrLfLines({Defaults.begin() + 2, Defaults.end()}),
+                 CrLfLines(AfterDefault), ""},
+        FileCase{"FiveDigitsCompareByTheirFirstFour",
+                 CrLfLines({"1. 12345 - Hand"}) + CrLfLines({Defaults.begin() + 1, Defaults.end()}),
+                 CrLfLines({"1. 1000 - Vostel", "2. 12345 - Hand", "3. 900 - Vostel",
+                            "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel",
+                            "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}),
+                 ""},
+        FileCase{"FourDigits9800",
+                 CrLfLines({"1. 9800 - Ace"}) + CrLfLines({Defaults.begin() + 1, Defaults.end()}),
+                 CrLfLines({"1. 9800 - Ace", "2. 1000 - Vostel", "3. 900 - Vostel",
+                            "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel",
+                            "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}),
+                 ""},
+        FileCase{"ForeignBytesAreKept",
+                 CrLfLines({"1. 1000 - Jos\xE9", "2. 900 - \x80" + std::string(1, '\0') + "\xFF"}) +
+                     CrLfLines({Defaults.begin() + 2, Defaults.end()}),
+                 CrLfLines({"1. 1000 - Jos\xE9", "2. 1000 - Vostel",
+                            "3. 900 - \x80" + std::string(1, '\0') + "\xFF",
+                            "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel",
+                            "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}),
+                 ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HighScores, ForeignBytesShowAsWindows1252) {
+  folder.Write("plinkar.hs", CrLfLines({"1. 1000 - Jos\xE9", "2. 900 - \x80uro"}));
+  form.RefreshHighScores();
+  EXPECT_EQ(form.Memo1->Lines(),
+            (std::vector<std::string>{"1. 1000 - Jos\xC3\xA9", "2. 900 - \xE2\x82\xAC" "uro"}));
+}
+
+TEST_F(HighScores, AFileDeletedAfterStartUpIsNotFound) {
+  form.RefreshHighScores();
+  std::filesystem::remove(folder.File("plinkar.hs"));
+  EXPECT_EQ(EnterFailing(1010, "Ann").text, "File not found.");
+  EXPECT_EQ(form.Memo1->Lines(), Defaults);
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(HighScores, AReadOnlyFolderKeepsTheOldTable) {
+  form.RefreshHighScores();
+  ::chmod(folder.File("plinkar.hs").c_str(), 0666);
+  ::chmod(folder.Path().c_str(), 0555);
+  AnsweredDialog seen;
+  {
+    UnprivilegedUser nobody;
+    seen = EnterFailing(1010, "Ann");
+  }
+  EXPECT_EQ(seen.text, "File access denied.");
+  EXPECT_EQ(File(), CrLfLines(Defaults));
+  EXPECT_EQ(form.Memo1->Lines(), Defaults);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
+}
+
+TEST_F(HighScores, AWriteThatFailsPartWayKeepsTheOldTableByteForByte) {
+  form.RefreshHighScores();
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64;  // the new table is 154 bytes: the write stops after 64 of them
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const AnsweredDialog seen = EnterFailing(1010, "Ann");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(seen.text, "Disk full.");
+  EXPECT_EQ(File(), CrLfLines(Defaults));
+  EXPECT_EQ(form.Memo1->Lines(), Defaults);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
+}
+
+TEST_F(HighScores, AFileTheListCannotOpenIsReported) {
+  folder.Write("plinkar.hs", CrLfLines(Defaults));
+  ::chmod(folder.File("plinkar.hs").c_str(), 0);
+  AnsweredDialog seen;
+  {
+    UnprivilegedUser nobody;
+    AnswerNextDialog(&seen);
+    CallHandler([this](TComponent*) { form.RefreshHighScores(); }, &form);
+  }
+  EXPECT_EQ(seen.text.toStdString(), "Cannot open file " + folder.File("plinkar.hs") + ".");
+  EXPECT_EQ(form.Memo1->Lines(), std::vector<std::string>{});
+}
+
+TEST_F(HighScores, AFolderThatRefusesTheNewFileIsReportedAtStartUp) {
+  ::chmod(folder.Path().c_str(), 0555);
+  AnsweredDialog seen;
+  {
+    UnprivilegedUser nobody;
+    AnswerNextDialog(&seen);
+    CallHandler([this](TComponent*) { form.RefreshHighScores(); }, &form);
+  }
+  EXPECT_EQ(seen.text, "File access denied.");
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+#include "platform/Sound.h"
+#include "tests/sound/WavFile.h"
+
+// These cases hear the game's cues through SDL's disk audio driver, which writes what reaches
+// the device into a file, in the device's format: 44100 Hz, signed 16-bit, mono.
+
+namespace {
+
+constexpr int kRate = 44100;
+
+struct SampleRun {
+  std::int16_t value;
+  std::size_t length;
+};
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir folder;
+  return folder;
+}
+
+std::string InFolder(const std::string& name) {
+  return Folder().filePath(QString::fromStdString(name)).toStdString();
+}
+
+std::string OutputPath() {
+  return InFolder("device.raw");
+}
+
+// The device's output so far as runs of equal samples.
+std::vector<SampleRun> OutputRuns() {
+  std::ifstream file(OutputPath(), std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<SampleRun> runs;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    auto value = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                           static_cast<std::uint8_t>(bytes[i + 1]) << 8);
+    if (!runs.empty() && runs.back().value == value)
+      ++runs.back().length;
+    else
+      runs.push_back({value, 1});
+  }
+  return runs;
+}
+
+// Index of the first run of the value, or runs.size().
+std::size_t FindRun(const std::vector<SampleRun>& runs, std::int16_t value, std::size_t from = 0) {
+  for (std::size_t i = from; i < runs.size(); ++i)
+    if (runs[i].value == value) return i;
+  return runs.size();
+}
+
+// The device writes in real time and the file is buffered: waits until what the case looks
+// for has been written, for a long while at most, and returns the output as it then is.
+std::vector<SampleRun> WaitForOutput(
+    const std::function<bool(const std::vector<SampleRun>&)>& written) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::vector<SampleRun> runs = OutputRuns();
+  while (!written(runs) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    runs = OutputRuns();
+  }
+  return runs;
+}
+
+// A run of the value that silence follows, that is a cue that has finished.
+bool FinishedRun(const std::vector<SampleRun>& runs, std::int16_t value) {
+  const std::size_t i = FindRun(runs, value);
+  return i + 1 < runs.size() && runs[i + 1].value == 0 && runs[i + 1].length >= 4096;
+}
+
+// The runs of the last cue that has finished: those between the silence that ends the output
+// and the silence before it.
+std::vector<SampleRun> LastCue(const std::vector<SampleRun>& runs) {
+  const auto silence = [&](std::size_t i, std::size_t length) {
+    return runs[i].value == 0 && runs[i].length >= length;
+  };
+  if (runs.empty() || !silence(runs.size() - 1, 4096)) return {};
+  std::size_t begin = runs.size() - 1;
+  while (begin > 0 && !silence(begin - 1, 1024)) --begin;
+  return {runs.begin() + static_cast<std::ptrdiff_t>(begin), runs.end() - 1};
+}
+
+void WriteConstantCue(const std::string& name, std::int16_t value, double seconds) {
+  WriteWav(InFolder(name), {}, ConstantSamples16(value, static_cast<std::size_t>(seconds * kRate)));
+}
+
+class Sound : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(Folder().isValid());
+    // Read by SDL when the first cue opens the device.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", OutputPath().c_str(), 1);
+  }
+};
+
+TEST_F(Sound, SecondCueCutsOffFirstAndPlaysToItsEnd) {
+  WriteConstantCue("first.wav", 8000, 1.0);
+  WriteConstantCue("second.wav", -8000, 0.3);
+
+  ASSERT_TRUE(PlaySoundA(InFolder("first.wav"), SND_ASYNC));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ASSERT_TRUE(PlaySoundA(InFolder("second.wav"), SND_ASYNC));
+
+  const std::vector<SampleRun> runs =
+      WaitForOutput([](const auto& r) { return FinishedRun(r, -8000); });
+  const std::size_t first = FindRun(runs, 8000);
+  ASSERT_LT(first + 2, runs.size()) << "the cues did not reach the device";
+  EXPECT_LT(runs[first].length, std::size_t{kRate}) << "the first cue was not cut off";
+  EXPECT_EQ(runs[first + 1].value, -8000) << "the second cue does not follow the first at once";
+  EXPECT_EQ(runs[first + 1].length, std::size_t(0.3 * kRate));
+  EXPECT_EQ(runs[first + 2].value, 0);
+}
+
+TEST_F(Sound, FileIsReadEachTimeItsCueIsPlayed) {
+  WriteConstantCue("changing.wav", 5000, 0.1);
+  ASSERT_TRUE(PlaySoundA(InFolder("changing.wav"), SND_ASYNC));
+  WriteConstantCue("changing.wav", 6000, 0.1);  // does not touch the cue already started
+  std::vector<SampleRun> runs = WaitForOutput([](const auto& r) { return FinishedRun(r, 5000); });
+  ASSERT_TRUE(FinishedRun(runs, 5000));
+  EXPECT_EQ(runs[FindRun(runs, 5000)].length, std::size_t(0.1 * kRate));
+
+  ASSERT_TRUE(PlaySoundA(InFolder("changing.wav"), SND_ASYNC));
+  runs = WaitForOutput([](const auto& r) { return FinishedRun(r, 6000); });
+  ASSERT_TRUE(FinishedRun(runs, 6000));
+  EXPECT_EQ(runs[FindRun(runs, 6000)].length, std::size_t(0.1 * kRate));
+}
+
+TEST_F(Sound, CueOfAnotherFormatIsConvertedToTheDevice) {
+  // 8-bit stereo at half the device rate, 0.5 s of the level 200, which is 0.5625 of full scale.
+  constexpr std::size_t frames = 11025;
+  WriteWav(InFolder("other.wav"), {22050, 2, 8}, std::vector<std::uint8_t>(2 * frames, 200));
+  const auto heardAtLevel = [](const std::vector<SampleRun>& runs) {
+    std::size_t count = 0;
+    for (const SampleRun& run : LastCue(runs))
+      if (run.value > 18300 && run.value < 18560) count += run.length;
+    return count;
+  };
+
+  ASSERT_TRUE(PlaySoundA(InFolder("other.wav"), SND_ASYNC));
+  const std::vector<SampleRun> runs =
+      WaitForOutput([&](const auto& r) { return heardAtLevel(r) >= frames; });
+  EXPECT_NEAR(double(heardAtLevel(runs)), 2.0 * frames, 0.02 * frames);
+}
+
+TEST_F(Sound, UnreadableCueIsSilentAndRaisesNothing) {
+  std::vector<std::uint8_t> valid;
+  WriteWav(InFolder("valid.wav"), {}, ConstantSamples16(1000, 100));
+  {
+    std::ifstream file(InFolder("valid.wav"), std::ios::binary);
+    valid.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"empty.wav", {}},
+      {"text.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'}},
+      {"cut.wav", {valid.begin(), valid.begin() + 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(InFolder(c.name), c.bytes);
+    bool played = true;
+    EXPECT_NO_THROW(played = PlaySoundA(InFolder(c.name), SND_ASYNC));
+    EXPECT_FALSE(played);
+  }
+  for (const std::string& path : {InFolder("missing.wav"), Folder().path().toStdString()}) {
+    SCOPED_TRACE(path);
+    bool played = true;
+    EXPECT_NO_THROW(played = PlaySoundA(path, SND_ASYNC));
+    EXPECT_FALSE(played);
+  }
+}
+
+}  // namespace

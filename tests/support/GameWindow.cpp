@@ -1,0 +1,76 @@
+#include "tests/support/GameWindow.h"
+
+#include <QTest>
+#include <stdexcept>
+
+#include "platform/Clock.h"
+#include "platform/TColorButton.h"
+#include "platform/TLabel.h"
+
+namespace {
+
+constexpr char Letters[] = "mgonptryf";
+
+}  // namespace
+
+char LetterOf(TColor colour) {
+  for (std::size_t i = 0; i < BlockColours.size(); ++i)
+    if (BlockColours[i] == colour) return Letters[i];
+  return colour == EmptyColour ? '.' : '#';
+}
+
+TColor ColourOf(char letter) {
+  if (letter == '.') return EmptyColour;
+  for (std::size_t i = 0; i < BlockColours.size(); ++i)
+    if (Letters[i] == letter) return BlockColours[i];
+  throw std::invalid_argument(std::string("no colour for letter ") + letter);
+}
+
+GameWindow::GameWindow() : FForm(std::make_unique<TForm1>()) {
+  FDataDir = FDir.path().toStdString() + "/";
+  FForm->Show();
+  QTest::qWait(0);  // activation runs from the event loop
+  if (!QTest::qWaitForWindowExposed(FForm.get()))
+    throw std::runtime_error("the game window did not appear");
+  FForm->AppDir = FDataDir;
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::setBoard(const std::vector<std::string>& rows) {
+  if (rows.size() != RowCount) throw std::invalid_argument("a board has ten rows");
+  int blocks = 0;
+  for (int r = 0; r < RowCount; ++r) {
+    if (rows[r].size() != ColumnCount) throw std::invalid_argument("a row has fourteen cells");
+    for (int c = 0; c < ColumnCount; ++c) {
+      TColorButton& cell = FForm->Cell(c, r);
+      cell.SetColor(ColourOf(rows[r][c]));
+      cell.SetVisible(rows[r][c] != '.');
+      if (rows[r][c] != '.') ++blocks;
+    }
+  }
+  FForm->BlocksLeft = blocks;
+  FForm->bteller->SetCaption(std::to_string(blocks) + " blocks left");
+}
+
+std::vector<std::string> GameWindow::board() const {
+  std::vector<std::string> rows(RowCount, std::string(ColumnCount, ' '));
+  for (int r = 0; r < RowCount; ++r) {
+    for (int c = 0; c < ColumnCount; ++c) {
+      const TColorButton& cell = FForm->Cell(c, r);
+      const bool white = cell.Color() == EmptyColour;
+      rows[r][c] = white == !cell.Visible() ? LetterOf(cell.Color()) : white ? 'W' : '?';
+    }
+  }
+  return rows;
+}
+
+void GameWindow::click(int column, int row) {
+  QTest::mouseClick(&FForm->Cell(column, row), Qt::LeftButton);
+}
+
+FastClock::FastClock() {
+  SetClockSource([now = std::uint32_t{0}]() mutable { return now += 1000; });
+}
+
+FastClock::~FastClock() { SetClockSource({}); }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Plinkar1.h"
+
+// The game's real window, shown on the offscreen platform and activated, with its data folder
+// moved to a fresh temporary folder so no test touches a real high-score file.
+class GameWindow {
+ public:
+  GameWindow();
+  ~GameWindow();
+
+  TForm1& form() { return *FForm; }
+  TForm1* operator->() { return FForm.get(); }
+  const std::string& dataDir() const { return FDataDir; }
+
+  // Lays out a board: ten rows of fourteen letters, one per colour (m maroon, g green,
+  // o olive, n navy, p purple, t teal, r red, y yellow, f fuchsia), '.' an empty cell.
+  // The counter and BlocksLeft are set to the number of blocks.
+  void setBoard(const std::vector<std::string>& rows);
+  // The board in the same letters. A cell that breaks the rule "hidden exactly when white"
+  // shows as 'W' (white but visible) or '?' (hidden but coloured).
+  std::vector<std::string> board() const;
+  // A real left click in the middle of the cell.
+  void click(int column, int row);
+
+ private:
+  std::unique_ptr<TForm1> FForm;
+  QTemporaryDir FDir;
+  std::string FDataDir;
+};
+
+// Makes every pause end at once: each reading of the clock is 1000 ms after the previous one.
+class FastClock {
+ public:
+  FastClock();
+  ~FastClock();
+};
+
+char LetterOf(TColor colour);
+TColor ColourOf(char letter);

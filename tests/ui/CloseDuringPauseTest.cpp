@@ -1,0 +1,33 @@
+// Closing the main window while a move pauses ends the program's run cleanly.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "platform/Application.h"
+#include "platform/TColorButton.h"
+#include "platform/TLabel.h"
+#include "ui/Plinkar1.h"
+
+namespace {
+
+TEST(CloseDuringPause, RunReturnsAndTheMoveStops) {
+  TForm1* form = nullptr;
+  Application->CreateForm(form);
+  QTimer::singleShot(50, [&] {
+    QTest::mouseClick(form->bStart, Qt::LeftButton);
+    form->Cell(0, 9).SetColor(clGreen);
+    form->Cell(1, 9).SetColor(clGreen);
+    form->Cell(2, 9).SetColor(clRed);
+    form->Cell(0, 8).SetColor(clRed);
+    form->Cell(1, 8).SetColor(clRed);
+    QTimer::singleShot(100, [&] { form->close(); });
+    QTest::mouseClick(&form->Cell(0, 9), Qt::LeftButton);
+  });
+  EXPECT_EQ(Application->Run(), 0);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(form->bteller->Caption(), "140 blocks left");  // no collapse after the close
+}
+
+}  // namespace

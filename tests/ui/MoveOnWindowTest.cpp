@@ -1,0 +1,180 @@
+// Moves on the real window with the real clock: the road of one click, the pause, and what
+// happens to clicks that arrive while a move is still running.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "platform/Clock.h"
+#include "platform/QtColor.h"
+#include "platform/TColorButton.h"
+#include "platform/TLabel.h"
+#include "platform/TVrNum.h"
+#include "tests/support/Dialogs.h"
+#include "tests/support/GameWindow.h"
+
+namespace {
+
+const std::string E = "..............";
+
+// A full board without equal neighbours but for the groups a test puts in.
+std::vector<std::string> Checkerboard() {
+  std::vector<std::string> rows(10, std::string(14, ' '));
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 14; ++c) rows[r][c] = (r + c) % 2 ? 'r' : 'y';
+  return rows;
+}
+
+// Runs f once, after ms milliseconds of the event loop.
+void After(int ms, std::function<void()> f) { QTimer::singleShot(ms, f); }
+
+// The green block b37 has one green neighbour, below it: the click removes both, the seven
+// blocks above fall by two rows, and 60 points show with five colours.
+TEST(RoadOfOneClick, GreenPairInColumnThree) {
+  GameWindow game;
+  QTest::mouseClick(game->bStart, Qt::LeftButton);
+  std::vector<std::string> rows = Checkerboard();
+  rows[7][3] = 'g';
+  rows[8][3] = 'g';
+  rows[6][3] = 't';
+  game.setBoard(rows);
+  game->BlocksLeft = 140;
+
+  std::vector<std::string> whilePaused;
+  bool whiteOnScreen = false;
+  After(150, [&] {
+    whilePaused = game.board();
+    const QImage image = game->grab().toImage();
+    auto shown = [&](int c, int r) {
+      const QPoint centre = game->Cell(c, r).mapTo(&game.form(), QPoint(16, 16));
+      return FromQColor(image.pixelColor(centre));
+    };
+    whiteOnScreen = shown(3, 7) == clWhite && shown(3, 8) == clWhite;
+  });
+  DialogAnswerer answerer;
+  game.click(3, 7);
+
+  std::vector<std::string> marked = rows;
+  marked[7][3] = marked[8][3] = 'W';
+  EXPECT_EQ(whilePaused, marked);
+  EXPECT_TRUE(whiteOnScreen);
+
+  std::vector<std::string> expected = rows;
+  for (int r = 8; r >= 2; --r) expected[r][3] = rows[r - 2][3];
+  expected[0][3] = expected[1][3] = '.';
+  EXPECT_EQ(game.board(), expected);
+  EXPECT_EQ(game->bteller->Caption(), "138 blocks left");
+  EXPECT_EQ(game->BlocksLeft, 138);
+  EXPECT_EQ(game->vScore->Value(), 60);
+  EXPECT_TRUE(answerer.Seen().empty());
+}
+
+struct ClockReadings {
+  std::vector<std::uint32_t> values;
+  std::size_t next = 0;
+  std::uint32_t operator()() {
+    return next < values.size() ? values[next++] : values.back() + 1000;
+  }
+};
+
+struct PauseCase {
+  const char* name;
+  std::vector<std::uint32_t> readings;
+  std::size_t readingsTaken;
+};
+
+class PauseTest : public ::testing::TestWithParam<PauseCase> {};
+
+// The pause handles events at least once and ends at the first reading later than t0 + 300;
+// a deadline past the top of the 32-bit count ends it at once.
+TEST_P(PauseTest, EndsAtTheFirstReadingPastTheDeadline) {
+  GameWindow game;
+  auto clock = std::make_shared<ClockReadings>(ClockReadings{GetParam().readings});
+  SetClockSource([clock] { return (*clock)(); });
+  bool handled = false;
+  QMetaObject::invokeMethod(&game.form(), [&] { handled = true; }, Qt::QueuedConnection);
+  game->Pause();
+  SetClockSource({});
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(clock->next, GetParam().readingsTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, PauseTest,
+    ::testing::Values(PauseCase{"PastAtOnce", {1000, 1301}, 2},
+                      PauseCase{"ExactlyTheDeadlineStillWaits", {1000, 1100, 1300, 1301}, 4},
+                      PauseCase{"DeadlineWrapsPastTheTop", {0xFFFFFF00u, 0xFFFFFF01u}, 2},
+                      PauseCase{"ClockWrapsDuringThePause", {0xFFFFFE00u, 0xFFFFFF00u, 0x2Du}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClicksDuringAMove, AnotherCellIsIgnored) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[9][0] = rows[9][1] = 'g';
+  rows[9][10] = rows[9][11] = 't';
+  game.setBoard(rows);
+  After(100, [&] { game.click(10, 9); });
+  DialogAnswerer answerer;
+  game.click(0, 9);
+
+  std::vector<std::string> expected = rows;
+  for (int c : {0, 1}) {
+    for (int r = 9; r >= 1; --r) expected[r][c] = rows[r - 1][c];
+    expected[0][c] = '.';
+  }
+  EXPECT_EQ(game.board(), expected);  // the teal pair is still there
+  EXPECT_EQ(game->bteller->Caption(), "138 blocks left");
+}
+
+TEST(ClicksDuringAMove, MarkedCellDoesNothing) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[9][0] = rows[9][1] = 'g';
+  game.setBoard(rows);
+  After(100, [&] { game.click(1, 9); });  // white now
+  DialogAnswerer answerer;
+  game.click(0, 9);
+  EXPECT_EQ(game->bteller->Caption(), "138 blocks left");
+  EXPECT_EQ(game->vScore->Value(), 60);
+
+  // Outside a move too, a white cell is no block: nothing is marked, nothing collapses.
+  game->Cell(5, 9).SetColor(clWhite);
+  const std::vector<std::string> before = game.board();
+  game->bteller->SetCaption("unchanged");
+  game.click(5, 9);
+  EXPECT_EQ(game.board(), before);
+  EXPECT_EQ(game->bteller->Caption(), "unchanged");
+}
+
+TEST(ClicksDuringAMove, StartGameDealsAFreshBoard) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[9][0] = rows[9][1] = 'g';
+  game.setBoard(rows);
+  After(100, [&] { QTest::mouseClick(game->bStart, Qt::LeftButton); });
+  DialogAnswerer answerer;
+  game.click(0, 9);
+  EXPECT_EQ(game->bteller->Caption(), "140 blocks left");
+  EXPECT_EQ(game->BlocksLeft, 140);
+  EXPECT_EQ(game->vScore->Value(), 0);
+  for (const std::string& row : game.board()) EXPECT_EQ(row.find_first_of(".W?"), std::string::npos);
+}
+
+TEST(Keyboard, SpaceOnAFocusedCellPlaysIt) {
+  FastClock clock;
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[9][0] = rows[9][1] = 'g';
+  game.setBoard(rows);
+  game->Cell(1, 9).setFocus();
+  DialogAnswerer answerer;
+  QTest::keyClick(&game->Cell(1, 9), Qt::Key_Space);
+  EXPECT_EQ(game->bteller->Caption(), "138 blocks left");
+  game->Cell(5, 5).setFocus();
+  QTest::keyClick(&game->Cell(5, 5), Qt::Key_Return);  // a lone block: a move all the same
+  EXPECT_EQ(game->bteller->Caption(), "138 blocks left");
+  EXPECT_EQ(game->vScore->Value(), 60);
+}
+
+}  // namespace
