@@ -10,7 +10,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build run test test-asan fuzz format clean
+.PHONY: all deps build run test test-asan fuzz install uninstall bench format clean
 
 all: build
 
@@ -33,6 +33,21 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPLINKAR_SANITIZE=ON -DPLINKAR_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
+
+# The program and its sounds go into PREFIX; the menu entry and icon into the user's data
+# folder. Uninstalling removes what was installed, never the high-score file.
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@if [ -f $(BUILD)/install_manifest.txt ]; then \
+	  xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt; \
+	  rm -f $(BUILD)/install_manifest.txt; \
+	fi
+	@rmdir --ignore-fail-on-non-empty "$(PREFIX)" 2>/dev/null || true
+
+bench: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -5,9 +5,10 @@
 
 #include "assets/EmbeddedData.h"
 
-std::span<const std::uint8_t> BackgroundPicture() { return {BackgroundJpeg, BackgroundJpegSize}; }
+std::span<const std::uint8_t> BackgroundPicture() {
+  return {BackgroundJpeg, BackgroundJpegSize};
+}
 
 QIcon ProgramIcon() {
-  return QIcon(QPixmap::fromImage(
-      QImage::fromData(IconPng, static_cast<int>(IconPngSize), "PNG")));
+  return QIcon(QPixmap::fromImage(QImage::fromData(IconPng, static_cast<int>(IconPngSize), "PNG")));
 }

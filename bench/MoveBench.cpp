@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
 
   TForm1 form;
   form.Show();
-  QTest::qWaitForWindowExposed(&form);
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
   QTemporaryDir data;
   form.AppDir = data.path().toStdString() + "/";
   DialogCloser closer;

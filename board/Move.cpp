@@ -12,12 +12,12 @@ namespace {
 constexpr std::uint32_t PauseMilliseconds = 300;
 
 // Direction codes in the order the group search tries them.
-constexpr int Up = 0, Right = 1, Down = 2, Left = 3;
+constexpr int dirUp = 0, dirRight = 1, dirDown = 2, dirLeft = 3;
 
 constexpr int ColumnStep(int direction) {
-  return direction == Right ? 1 : direction == Left ? -1 : 0;
+  return direction == dirRight ? 1 : direction == dirLeft ? -1 : 0;
 }
-constexpr int RowStep(int direction) { return direction == Down ? 1 : direction == Up ? -1 : 0; }
+constexpr int RowStep(int direction) { return direction == dirDown ? 1 : direction == dirUp ? -1 : 0; }
 
 // While a move runs, the game is busy; a cell click arriving then is ignored.
 class MoveGuard {
@@ -52,16 +52,16 @@ void TForm1::b00Click(TComponent* Sender) {
 
 bool TForm1::SameColor(int column, int row, TColor colour, int direction) {
   switch (direction) {
-    case Up:
+    case dirUp:
       if (row < 1) return false;
       break;
-    case Right:
+    case dirRight:
       if (column > ColumnCount - 2) return false;
       break;
-    case Down:
+    case dirDown:
       if (row > RowCount - 2) return false;
       break;
-    case Left:
+    case dirLeft:
       if (column < 1) return false;
       break;
     default:
@@ -71,7 +71,7 @@ bool TForm1::SameColor(int column, int row, TColor colour, int direction) {
 }
 
 void TForm1::NextBlock(int column, int row, TColor colour) {
-  for (int d = Up; d <= Left; ++d) {
+  for (int d = dirUp; d <= dirLeft; ++d) {
     if (!SameColor(column, row, colour, d)) continue;
     Cell(column, row).SetColor(EmptyColour);
     const int c = column + ColumnStep(d), r = row + RowStep(d);
@@ -81,13 +81,15 @@ void TForm1::NextBlock(int column, int row, TColor colour) {
 }
 
 // Keeps the marked group on screen while the window goes on handling events. Events are
-// handled at least once; the comparison is unsigned, so a deadline that wraps past the top of
-// the clock ends the pause at once.
+// handled at least once. The clock is a 32-bit count: a deadline that wraps past its top ends
+// the pause at once, and so does a reading that has wrapped since the start, which would
+// otherwise wait for the count to come round again.
 void TForm1::Pause() {
-  const std::uint32_t deadline = timeGetTime() + PauseMilliseconds;
+  const std::uint32_t start = timeGetTime();
+  const std::uint32_t deadline = start + PauseMilliseconds;
   Application->ProcessMessages();
-  for (std::uint32_t now = timeGetTime(); now <= deadline && !Application->Terminated();
-       now = timeGetTime())
+  for (std::uint32_t now = timeGetTime();
+       now <= deadline && now >= start && !Application->Terminated(); now = timeGetTime())
     Application->WaitForMessages(deadline - now + 1);
 }
 

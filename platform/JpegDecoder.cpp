@@ -34,7 +34,7 @@ void JumpOnWarning(j_common_ptr info, int level) {
 }
 
 bool StartDecoding(jpeg_decompress_struct* info, ErrorTrap* trap, const std::uint8_t* data,
-                std::size_t size) {
+                   std::size_t size) {
   if (setjmp(trap->jump)) return false;
   jpeg_create_decompress(info);
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -86,13 +86,24 @@ std::vector<Uint8> LoadCue(const std::string& path) {
   return samples;
 }
 
-}  // namespace
-
 // Every cue is played asynchronously, the only way the game asks for one, so flags is not read.
-bool PlaySoundA(const std::string& path, unsigned /*flags*/) {
+bool PlayOnDevice(const std::string& path, unsigned /*flags*/) {
   SoundDevice& device = Device();
   if (!device.Open()) return false;
   std::vector<Uint8> samples = LoadCue(path);
   if (samples.empty()) return false;
   return device.Play(samples);
+}
+
+std::function<bool(const std::string&, unsigned)>& Player() {
+  static std::function<bool(const std::string&, unsigned)> player = PlayOnDevice;
+  return player;
+}
+
+}  // namespace
+
+bool PlaySoundA(const std::string& path, unsigned flags) { return Player()(path, flags); }
+
+void SetSoundPlayer(std::function<bool(const std::string& path, unsigned flags)> player) {
+  Player() = player ? std::move(player) : PlayOnDevice;
 }

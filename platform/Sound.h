@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Play the sound without waiting for it to finish.
@@ -9,3 +10,6 @@ constexpr unsigned SND_ASYNC = 0x0001;
 // playing. Without an audio device, or with a file that cannot be read, nothing is heard and
 // the game goes on. The result tells whether the sound started.
 bool PlaySoundA(const std::string& path, unsigned flags);
+
+// Replaces what plays the sounds (the audio device); an empty function restores the device.
+void SetSoundPlayer(std::function<bool(const std::string& path, unsigned flags)> player);

@@ -110,7 +110,7 @@ void TColorButton::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
   FMouseDown = true;
   FMouseInside = true;
-  FMouseClicks = true;
+  FMouseClicks = false;
   UpdatePressed();
 }
 

@@ -38,7 +38,9 @@ TMemo::TMemo(TComponent* owner, std::string name)
   setReadOnly(false);
 }
 
-void TMemo::Clear() { clear(); }
+void TMemo::Clear() {
+  clear();
+}
 
 void TMemo::LoadFromFile(const std::string& path) {
   std::string bytes;
@@ -62,6 +64,10 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
   setPlainText(text.join('\n'));
 }
 
-void TMemo::SetColor(TColor color) { ApplyBaseColor(*this, color); }
+void TMemo::SetColor(TColor color) {
+  ApplyBaseColor(*this, color);
+}
 
-void TMemo::SetFont(const TFont& font) { ApplyFont(*this, font); }
+void TMemo::SetFont(const TFont& font) {
+  ApplyFont(*this, font);
+}

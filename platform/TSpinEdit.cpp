@@ -91,6 +91,9 @@ TSpinEdit::TSpinEdit(TComponent* owner, std::string name)
       FEditor(new QLineEdit(this)),
       FUp(new TSpinArrow(true, this)),
       FDown(new TSpinArrow(false, this)) {
+  // Qt leaves a widget without a focus policy out of the tab order the window design sets,
+  // even when it hands the focus on to its editor.
+  setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(FEditor);
   FEditor->setText("0");
   FEditor->installEventFilter(this);

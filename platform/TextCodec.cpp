@@ -29,7 +29,9 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(std::uint8_t byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -76,4 +78,6 @@ std::string DecodeText(std::string_view bytes) {
   return text;
 }
 
-std::string EncodeText(std::string_view utf8) { return std::string(utf8); }
+std::string EncodeText(std::string_view utf8) {
+  return std::string(utf8);
+}

@@ -50,7 +50,9 @@ class TTemporaryFile {
   bool FKept = false;
 };
 
-[[noreturn]] void ThrowErrno(int err) { throw EInOutError::FromErrno(err); }
+[[noreturn]] void ThrowErrno(int err) {
+  throw EInOutError::FromErrno(err);
+}
 
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);

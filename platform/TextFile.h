@@ -28,6 +28,7 @@ const TFileWriteCalls& SystemFileWriteCalls();
 // Replaces the file's contents so that it is either the old file or the new one, never a mix:
 // the bytes go into a temporary file beside it, reach the disk, and only then does that file
 // take the old one's name. On any failure the temporary file is removed, the old file is left
-// as it was, and the error is thrown. A replaced file keeps its permissions.
+// as it was, and the error is thrown. A replaced file keeps its permissions, and one that may not
+// be written is refused as a write in place would be.
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const TFileWriteCalls& calls = SystemFileWriteCalls());

@@ -11,8 +11,20 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char EndOfData = '\x1A';
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The field as the list would show it. A message ends at its first NUL, so a NUL in the field
+// shows as the symbol for it.
+std::string Printable(std::string_view field) {
+  std::string text;
+  for (char c : DecodeText(field)) text += c == '\0' ? std::string("\u2400") : std::string(1, c);
+  return text;
+}
 
 }  // namespace
 
@@ -50,7 +62,7 @@ int StrToInt(std::string_view text) {
   // Nine digits always fit an int; the score field never holds more than four.
   const bool valid = !digits.empty() && digits.size() <= 9 &&
                      std::all_of(digits.begin(), digits.end(), [](char c) { return IsDigit(c); });
-  if (!valid) throw EConvertError("'" + DecodeText(text) + "' is not a valid integer value");
+  if (!valid) throw EConvertError("'" + Printable(text) + "' is not a valid integer value");
   int value = 0;
   for (char c : digits) value = value * 10 + (c - '0');
   return negative ? -value : value;
@@ -60,7 +72,9 @@ std::string EntryOf(std::string_view line) {
   return line.size() > 3 ? Trim(line.substr(3)) : std::string();
 }
 
-int EntryScore(std::string_view entry) { return StrToInt(Trim(entry.substr(0, 4))); }
+int EntryScore(std::string_view entry) {
+  return StrToInt(Trim(entry.substr(0, 4)));
+}
 
 std::string NewEntry(int score, std::string_view player) {
   return std::to_string(score) + " - " + std::string(player);
@@ -89,7 +103,6 @@ THighScoreTable PlaceNewEntry(std::string_view fileBytes, int score, const std::
 
 std::string HighScoreFileText(const THighScoreTable& entries) {
   std::string text;
-  for (int i = 0; i < TableSize; ++i)
-    text += std::to_string(i + 1) + ". " + entries[i] + "\r\n";
+  for (int i = 0; i < TableSize; ++i) text += std::to_string(i + 1) + ". " + entries[i] + "\r\n";
   return text;
 }

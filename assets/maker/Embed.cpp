@@ -6,8 +6,9 @@
 
 void MakeEmbeddedSource(const std::filesystem::path& cpp,
                         const std::vector<std::pair<std::string, std::filesystem::path>>& files) {
-  std::string text = "// Made by plinkar_asset_maker at build time.\n\n#include <cstddef>\n"
-                     "#include <cstdint>\n\n#include \"assets/EmbeddedData.h\"\n\n";
+  std::string text =
+      "// Made by plinkar_asset_maker at build time.\n\n#include <cstddef>\n"
+      "#include <cstdint>\n\n#include \"assets/EmbeddedData.h\"\n\n";
   for (const auto& [symbol, file] : files) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
     if (bytes.empty()) throw std::runtime_error(file.string() + " is empty");

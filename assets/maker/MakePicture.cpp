@@ -24,11 +24,19 @@ struct Rgb {
   double r, g, b;
 };
 
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb Mix(Rgb a, Rgb b, double t) { return a * (1 - t) + b * t; }
+Rgb operator+(Rgb a, Rgb b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Rgb operator*(Rgb a, double k) {
+  return {a.r * k, a.g * k, a.b * k};
+}
+Rgb Mix(Rgb a, Rgb b, double t) {
+  return a * (1 - t) + b * t;
+}
 
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double Clamp01(double v) {
+  return std::clamp(v, 0.0, 1.0);
+}
 double SmoothStep(double edge0, double edge1, double v) {
   const double t = Clamp01((v - edge0) / (edge1 - edge0));
   return t * t * (3 - 2 * t);
@@ -81,8 +89,8 @@ Rgb SkyGradient(double y) {
     Rgb colour;
   };
   static constexpr Stop stops[] = {
-      {0.00, {34, 36, 92}},    {0.30, {92, 62, 132}},  {0.55, {196, 98, 118}},
-      {0.78, {246, 146, 92}},  {0.92, {255, 196, 118}}, {1.00, {255, 222, 160}},
+      {0.00, {34, 36, 92}},   {0.30, {92, 62, 132}},   {0.55, {196, 98, 118}},
+      {0.78, {246, 146, 92}}, {0.92, {255, 196, 118}}, {1.00, {255, 222, 160}},
   };
   const double t = Clamp01(y / Shore);
   for (std::size_t i = 1; i < std::size(stops); ++i) {
@@ -100,7 +108,8 @@ Rgb Sky(double x, double y) {
   // Glow around the sun, wide and warm, then the bright disc with a soft rim.
   colour = colour + Rgb{255, 150, 70} * (0.55 * std::exp(-distance / 70));
   colour = colour + Rgb{255, 210, 150} * (0.45 * std::exp(-distance / 24));
-  colour = Mix(colour, Rgb{255, 246, 214}, 1 - SmoothStep(SunRadius - 1.5, SunRadius + 1.5, distance));
+  colour =
+      Mix(colour, Rgb{255, 246, 214}, 1 - SmoothStep(SunRadius - 1.5, SunRadius + 1.5, distance));
   // Streaks of cloud, lit pink near the sun and violet far from it.
   const double cloud = Fractal(x / 95, y / 16, 11, 5);
   const double band = SmoothStep(18, 60, y) * (1 - SmoothStep(120, 165, y));
@@ -167,8 +176,8 @@ Rgb Lake(double x, double y) {
 
 // A dark grassy bank in the lower left corner, as if the photographer stood on the shore.
 Rgb Bank(double x, double y, Rgb behind) {
-  const double edge = Height - 46 * std::exp(-std::pow(x / 150, 2)) -
-                      6 * Fractal(x / 12, 3.3, 71, 3);
+  const double edge =
+      Height - 46 * std::exp(-std::pow(x / 150, 2)) - 6 * Fractal(x / 12, 3.3, 71, 3);
   const double inside = SmoothStep(edge - 0.7, edge + 0.7, y);
   const Rgb grass = Rgb{30, 36, 30} * (0.7 + 0.6 * Fractal(x / 2.5, y / 7, 73, 3));
   return Mix(behind, grass, inside);
@@ -183,7 +192,9 @@ Rgb Pixel(int px, int py) {
   return colour + Rgb{grain, grain, grain};
 }
 
-std::uint8_t Channel(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
+std::uint8_t Channel(double v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 std::vector<std::uint8_t> Render() {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(Width) * Height * 3);

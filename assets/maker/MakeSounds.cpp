@@ -19,8 +19,8 @@ struct Note {
   double start, length;  // seconds
   double fromHz, toHz;   // the pitch glides exponentially from one to the other
   double level;
-  double decay;        // seconds for the level to fall to 1/e; 0 keeps it steady
-  double vibratoHz;    // 0 for none
+  double decay;      // seconds for the level to fall to 1/e; 0 keeps it steady
+  double vibratoHz;  // 0 for none
 };
 
 double Fade(double t, double length, double attack, double release) {
@@ -43,8 +43,8 @@ void AddNote(Samples& out, const Note& note) {
     phase += 2 * std::numbers::pi * hz / SampleRate;
     double level = note.level * Fade(t, note.length, 0.006, std::min(0.03, note.length / 3));
     if (note.decay > 0) level *= std::exp(-t / note.decay);
-    out[first + i] += level * (std::sin(phase) + 0.3 * std::sin(2 * phase) +
-                               0.12 * std::sin(3 * phase));
+    out[first + i] +=
+        level * (std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase));
   }
 }
 
@@ -58,7 +58,9 @@ Samples Play(std::initializer_list<Note> notes) {
 }
 
 // A soft falling blip.
-Samples Floop() { return Play({{0, 0.15, 880, 320, 1, 0.06, 0}}); }
+Samples Floop() {
+  return Play({{0, 0.15, 880, 320, 1, 0.06, 0}});
+}
 
 // A brighter rising pop, so the two move cues are told apart.
 Samples Pop() {

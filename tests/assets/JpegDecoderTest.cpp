@@ -23,7 +23,9 @@ std::vector<std::uint8_t> FirstBytes(std::size_t count) {
   return bytes;
 }
 
-std::vector<std::uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Text(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 // Lossless coding, which libjpeg does not decode.
 std::vector<std::uint8_t> LosslessFrame() {
@@ -47,6 +49,10 @@ struct DamagedCase {
   std::function<std::vector<std::uint8_t>()> bytes;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DamagedJpeg : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedJpeg, ThrowsAnExceptionWithLibjpegsReason) {
@@ -64,21 +70,25 @@ TEST_P(DamagedJpeg, ThrowsAnExceptionWithLibjpegsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedJpeg,
-    ::testing::Values(DamagedCase{"Empty", [] { return std::vector<std::uint8_t>{}; }},
-                      DamagedCase{"NotAJpeg", [] { return Text("GIF89a not a photograph"); }},
-                      DamagedCase{"StartMarkerOnly", [] { return FirstBytes(2); }},
-                      DamagedCase{"CutInTheHeader", [] { return FirstBytes(100); }},
-                      DamagedCase{"CutInThePixels", [] { return FirstBytes(Picture().size() / 2); }},
-                      DamagedCase{"CutBeforeTheEndMarker",
-                                  [] { return FirstBytes(Picture().size() - 2); }},
-                      DamagedCase{"UnsupportedCoding", LosslessFrame},
-                      DamagedCase{"MarkerInsideThePixels", MarkerInsideTheScan}),
+    ::testing::Values(
+        DamagedCase{"Empty", [] { return std::vector<std::uint8_t>{}; }},
+        DamagedCase{"NotAJpeg", [] { return Text("GIF89a not a photograph"); }},
+        DamagedCase{"StartMarkerOnly", [] { return FirstBytes(2); }},
+        DamagedCase{"CutInTheHeader", [] { return FirstBytes(100); }},
+        DamagedCase{"CutInThePixels", [] { return FirstBytes(Picture().size() / 2); }},
+        DamagedCase{"CutBeforeTheEndMarker", [] { return FirstBytes(Picture().size() - 2); }},
+        DamagedCase{"UnsupportedCoding", LosslessFrame},
+        DamagedCase{"MarkerInsideThePixels", MarkerInsideTheScan}),
     [](const auto& info) { return info.param.name; });
 
 struct GoodCase {
   std::string name;
   JpegKind kind;
 };
+
+void PrintTo(const GoodCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class GoodJpeg : public ::testing::TestWithParam<GoodCase> {};
 
@@ -89,9 +99,8 @@ TEST_P(GoodJpeg, DecodesAsRgbAtItsNaturalSize) {
   const QImage picture = DecodeJpeg(FlatJpeg(kind, colour));
   ASSERT_EQ(picture.size(), QSize(kind.width, kind.height));
   EXPECT_EQ(picture.format(), QImage::Format_RGB888);
-  const QColor expected = kind.grey ? QColor(qGray(colour.rgb()), qGray(colour.rgb()),
-                                             qGray(colour.rgb()))
-                                    : colour;
+  const QColor expected =
+      kind.grey ? QColor(qGray(colour.rgb()), qGray(colour.rgb()), qGray(colour.rgb())) : colour;
   for (const QPoint at : {QPoint(0, 0), QPoint(kind.width - 1, kind.height - 1)}) {
     const QColor seen = picture.pixelColor(at);
     EXPECT_NEAR(seen.red(), expected.red(), 3) << "at " << at.x() << "," << at.y();

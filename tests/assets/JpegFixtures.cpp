@@ -28,9 +28,9 @@ std::vector<std::uint8_t> FlatJpeg(const JpegKind& kind, QColor colour) {
     if (kind.grey) {
       row.push_back(static_cast<JSAMPLE>(qGray(colour.rgb())));
     } else {
-      row.insert(row.end(), {static_cast<JSAMPLE>(colour.red()),
-                             static_cast<JSAMPLE>(colour.green()),
-                             static_cast<JSAMPLE>(colour.blue())});
+      row.insert(row.end(),
+                 {static_cast<JSAMPLE>(colour.red()), static_cast<JSAMPLE>(colour.green()),
+                  static_cast<JSAMPLE>(colour.blue())});
     }
   }
   while (info.next_scanline < info.image_height) {
@@ -55,8 +55,8 @@ JpegMarkers ReadMarkers(const std::vector<std::uint8_t>& jpeg) {
     if (at + 2 + length > jpeg.size()) break;
     if (marker == 0xE0 && length >= 7 && std::equal(segment, segment + 5, "JFIF"))
       markers.jfif = true;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       markers.frameMarker = marker;
       markers.frameAt = at;

@@ -17,9 +17,9 @@ std::vector<std::uint8_t> FlatJpeg(const JpegKind& kind, QColor colour);
 
 // The markers of a JPEG's header, read from its bytes.
 struct JpegMarkers {
-  bool jfif = false;         // an APP0 segment naming "JFIF"
-  int frameMarker = 0;       // the first SOFn marker: 0xC0 for baseline, 0xC2 for progressive
-  std::size_t frameAt = 0;   // the offset of that marker's 0xFF byte
+  bool jfif = false;        // an APP0 segment naming "JFIF"
+  int frameMarker = 0;      // the first SOFn marker: 0xC0 for baseline, 0xC2 for progressive
+  std::size_t frameAt = 0;  // the offset of that marker's 0xFF byte
   int width = 0;
   int height = 0;
   int components = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +63,10 @@ struct Cue {
   std::string file;
   double shortest, longest;  // seconds
 };
+
+void PrintTo(const Cue& cue, std::ostream* out) {
+  *out << cue.file;
+}
 
 class SoundCue : public ::testing::TestWithParam<Cue> {};
 

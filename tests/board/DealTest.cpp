@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 #include <set>
@@ -134,7 +135,8 @@ TEST_P(TypedColourCount, IsReadWithinThreeToNine) {
 INSTANTIATE_TEST_SUITE_P(Spinner, TypedColourCount,
                          ::testing::Values(TypedCount{"12", 9}, TypedCount{"2", 3},
                                            TypedCount{"abc", 3}, TypedCount{"", 3},
-                                           TypedCount{"7", 7}, TypedCount{"-4", 3}));
+                                           TypedCount{"7", 7}, TypedCount{"-4", 3}),
+                         [](const auto& info) { return "Typed" + std::to_string(info.index); });
 
 TEST(Spinner, ArrowsAndKeysStepWithinRange) {
   GameWindow game;

@@ -259,6 +259,15 @@ const std::vector<GestureCase> Gestures = {
        QTest::mouseRelease(&b, Qt::LeftButton);
      },
      1},
+    {"press, then hidden and shown again before the release", false,
+     [](TColorButton& b) {
+       QTest::mousePress(&b, Qt::LeftButton);
+       b.SetVisible(false);
+       b.SetVisible(true);
+       EXPECT_FALSE(b.Pressed());
+       QTest::mouseRelease(&b, Qt::LeftButton);
+     },
+     0},
     {"right button", false, [](TColorButton& b) { QTest::mouseClick(&b, Qt::RightButton); }, 0},
     {"double click", false,
      [](TColorButton& b) {

@@ -156,6 +156,19 @@ TEST_F(SpinEditTest, AnotherWindowTakingTheFocusLeavesTheText) {
   EXPECT_EQ(FSpin->Text(), "abc");
 }
 
+// The window design puts the spinner into the tab chain by name, as any other control.
+TEST_F(SpinEditTest, TakesItsPlaceInTheTabOrder) {
+  auto* third = new QLineEdit(&FHost);
+  third->setGeometry(10, 80, 100, 20);
+  third->show();
+  QWidget::setTabOrder(FOther, FSpin);
+  FOther->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(FOther, Qt::Key_Tab);
+  EXPECT_TRUE(FSpin->Editor()->hasFocus());
+  FSpin->setFocus(Qt::OtherFocusReason);
+  EXPECT_TRUE(FSpin->Editor()->hasFocus());
+}
+
 TEST_F(SpinEditTest, SetValueClamps) {
   struct Case {
     int value;

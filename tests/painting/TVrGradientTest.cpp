@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "platform/QtColor.h"
 #include "platform/TVrGradient.h"
@@ -17,6 +19,10 @@ struct GradientCase {
   bool swap;
   TColor top, bottom;
 };
+
+void PrintTo(const GradientCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << (c.swap ? " swapped" : "");
+}
 
 class TVrGradientFills : public ::testing::TestWithParam<GradientCase> {};
 
@@ -57,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Panels, TVrGradientFills,
                                            GradientCase{624, 53, true, End, Start},
                                            GradientCase{156, 338, true, End, Start},
                                            GradientCase{30, 2, false, Start, End},
-                                           GradientCase{30, 1, false, Start, Start}));
+                                           GradientCase{30, 1, false, Start, Start}),
+                         [](const ::testing::TestParamInfo<GradientCase>& info) {
+                           const GradientCase& c = info.param;
+                           return std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                  (c.swap ? "Swapped" : "");
+                         });
 
 TEST(TVrGradient, FollowsItsSizeWhenStretched) {
   TVrGradient gradient(nullptr, "VrGradient1");

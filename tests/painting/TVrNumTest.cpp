@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -105,6 +106,10 @@ struct ScoreCase {
   const char* shown;  // one character per glyph position, ' ' for a blank digit
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+  *os << "SetValue(" << c.set << ")";
+}
+
 class TVrNumShows : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(TVrNumShows, ClampedValueRightAlignedWithBlankDigitsInFront) {
@@ -126,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(Score, TVrNumShows,
                                            ScoreCase{1234, 1234, "1234"},
                                            ScoreCase{9999, 9999, "9999"},
                                            ScoreCase{12345, 9999, "9999"}, ScoreCase{-5, 0, "   0"},
-                                           ScoreCase{80, 80, "  80"}, ScoreCase{456, 456, " 456"}));
+                                           ScoreCase{80, 80, "  80"}, ScoreCase{456, 456, " 456"}),
+                         [](const ::testing::TestParamInfo<ScoreCase>& info) {
+                           const int set = info.param.set;
+                           return (set < 0 ? "SetMinus" : "Set") + std::to_string(std::abs(set));
+                         });
 
 TEST(TVrNum, GlyphRowIsCentredInTheScoreDisplay) {
   TVrNum num(nullptr, "vScore");

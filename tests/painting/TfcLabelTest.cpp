@@ -125,7 +125,6 @@ TEST(TfcLabel, ParentShowsBetweenTheLetters) {
   const QPoint corner(label.Left() + 1, label.Top() + 1);
   EXPECT_EQ(FromQColor(image.pixelColor(corner)), Rgb(0x007095));
   EXPECT_GT(Count(image, [](QRgb p) { return Near(p, clSilver, 0); }), 300);
-  label.SetParent(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,15 +33,19 @@ class HighScores : public ::testing::Test {
     form.Edit1->SetText(player);
     EXPECT_TRUE(form.SaveScore());
   }
-  // Runs the entry as the game's events do and returns what the error display showed.
-  AnsweredDialog EnterFailing(int score, const std::string& player) {
+  // Runs a handler as the game's events do and returns the one error display it showed.
+  std::string ErrorShownBy(const std::function<void(TForm1&)>& handler) {
+    DialogAnswerer answerer;
+    CallHandler([this, &handler](TComponent*) { handler(form); }, &form);
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    if (answerer.Seen().empty()) return "no error display";
+    EXPECT_EQ(answerer.Seen()[0].objectName, "ErrorDisplay");
+    return answerer.Seen()[0].text.toStdString();
+  }
+  std::string EnterFailing(int score, const std::string& player) {
     form.vScore->SetValue(score);
     form.Edit1->SetText(player);
-    AnsweredDialog seen;
-    AnswerNextDialog(&seen);
-    CallHandler([this](TComponent*) { form.SaveScore(); }, &form);
-    EXPECT_EQ(seen.objectName, "ErrorDisplay");
-    return seen;
+    return ErrorShownBy([](TForm1& f) { f.SaveScore(); });
   }
 
   ScoreFolder folder;
@@ -72,6 +78,9 @@ struct PlacementCase {
   std::string player;
   std::vector<std::string> table;
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Placement : public HighScores, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -84,49 +93,49 @@ TEST_P(Placement, EntersTheScoreDirectlyAboveTheFirstLowerOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     DefaultFile, Placement,
-    ::testing::Values(
-        PlacementCase{"EqualToTheBestGoesBelowIt",
-                      1000,
-                      "Ann",
-                      {"1. 1000 - Vostel", "2. 1000 - Ann", "3. 900 - Vostel", "4. 800 - Vostel",
-                       "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel", "8. 400 - Vostel",
-                       "9. 300 - Vostel"}},
-        PlacementCase{"BestGoesFirst",
-                      1010,
-                      "Ann",
-                      {"1. 1010 - Ann", "2. 1000 - Vostel", "3. 900 - Vostel", "4. 800 - Vostel",
-                       "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel", "8. 400 - Vostel",
-                       "9. 300 - Vostel"}},
-        PlacementCase{"EqualToTheLowestIsNotEntered", 200, "Ann", Defaults},
-        PlacementCase{"JustAboveTheLowestTakesItsPlace",
-                      210,
-                      "Ann",
-                      {"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel", "4. 700 - Vostel",
-                       "5. 600 - Vostel", "6. 500 - Vostel", "7. 400 - Vostel", "8. 300 - Vostel",
-                       "9. 210 - Ann"}},
-        PlacementCase{"BelowTheLowestIsNotEntered", 190, "Ann", Defaults},
-        PlacementCase{"ZeroIsNotEntered", 0, "Ann", Defaults},
-        PlacementCase{"EmptyNameEndsWithTheDashAndASpace",
-                      750,
-                      "",
-                      {"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel", "4. 750 - ",
-                       "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel", "8. 400 - Vostel",
-                       "9. 300 - Vostel"}},
-        PlacementCase{"NameStoredAsUtf8",
-                      9800,
-                      "Zo\xC3\xAB \xE2\x82\xAC",
-                      {"1. 9800 - Zo\xC3\xAB \xE2\x82\xAC", "2. 1000 - Vostel", "3. 900 - Vostel",
-                       "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel",
-                       "8. 400 - Vostel", "9. 300 - Vostel"}}),
+    ::testing::Values(PlacementCase{"EqualToTheBestGoesBelowIt",
+                                    1000,
+                                    "Ann",
+                                    {"1. 1000 - Vostel", "2. 1000 - Ann", "3. 900 - Vostel",
+                                     "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel",
+                                     "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}},
+                      PlacementCase{"BestGoesFirst",
+                                    1010,
+                                    "Ann",
+                                    {"1. 1010 - Ann", "2. 1000 - Vostel", "3. 900 - Vostel",
+                                     "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel",
+                                     "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}},
+                      PlacementCase{"EqualToTheLowestIsNotEntered", 200, "Ann", Defaults},
+                      PlacementCase{"JustAboveTheLowestTakesItsPlace",
+                                    210,
+                                    "Ann",
+                                    {"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel",
+                                     "4. 700 - Vostel", "5. 600 - Vostel", "6. 500 - Vostel",
+                                     "7. 400 - Vostel", "8. 300 - Vostel", "9. 210 - Ann"}},
+                      PlacementCase{"BelowTheLowestIsNotEntered", 190, "Ann", Defaults},
+                      PlacementCase{"ZeroIsNotEntered", 0, "Ann", Defaults},
+                      PlacementCase{"EmptyNameEndsWithTheDashAndASpace",
+                                    750,
+                                    "",
+                                    {"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel",
+                                     "4. 750 - ", "5. 700 - Vostel", "6. 600 - Vostel",
+                                     "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}},
+                      PlacementCase{"NameStoredAsUtf8",
+                                    9800,
+                                    "Zo\xC3\xAB \xE2\x82\xAC",
+                                    {"1. 9800 - Zo\xC3\xAB \xE2\x82\xAC", "2. 1000 - Vostel",
+                                     "3. 900 - Vostel", "4. 800 - Vostel", "5. 700 - Vostel",
+                                     "6. 600 - Vostel", "7. 500 - Vostel", "8. 400 - Vostel",
+                                     "9. 300 - Vostel"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HighScores, TheEmptyNamesTrailingSpaceIsTrimmedOnTheNextRewrite) {
   form.RefreshHighScores();
   Enter(750, "");
   Enter(100, "Ann");
-  EXPECT_EQ(File(), CrLfLines({"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel",
-                               "4. 750 -", "5. 700 - Vostel", "6. 600 - Vostel",
-                               "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}));
+  EXPECT_EQ(File(), CrLfLines({"1. 1000 - Vostel", "2. 900 - Vostel", "3. 800 - Vostel", "4. 750 -",
+                               "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel",
+                               "8. 400 - Vostel", "9. 300 - Vostel"}));
 }
 
 TEST_F(HighScores, AmongEqualScoresTheOlderStaysAbove) {
@@ -146,13 +155,17 @@ TEST_F(HighScores, WhatThePlayerTypedIntoTheListIsNeverSaved) {
   EXPECT_EQ(form.Memo1->Lines(), Defaults);
 }
 
-// A hand-edited or foreign file, entered into with 1000 by Vostel.
+// A hand-edited or foreign file, entered into by Vostel.
 struct FileCase {
   const char* name;
   std::string bytes;
   std::string after;  // the file after the entry; empty for a conversion error
   std::string error;  // what the error display shows
+  int score = 1000;
 };
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Reading : public HighScores, public ::testing::WithParamInterface<FileCase> {};
 
@@ -161,10 +174,10 @@ TEST_P(Reading, ReadsTheFileAsTheGameDoes) {
   form.RefreshHighScores();
   const std::vector<std::string> listed = form.Memo1->Lines();
   if (GetParam().error.empty()) {
-    Enter(1000, "Vostel");
+    Enter(GetParam().score, "Vostel");
     EXPECT_EQ(File(), GetParam().after);
   } else {
-    EXPECT_EQ(EnterFailing(1000, "Vostel").text.toStdString(), GetParam().error);
+    EXPECT_EQ(EnterFailing(GetParam().score, "Vostel"), GetParam().error);
     EXPECT_EQ(File(), GetParam().bytes);
     EXPECT_EQ(form.Memo1->Lines(), listed);
   }
@@ -184,10 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, Reading,
     ::testing::Values(
         FileCase{"MoreThanNineLinesLoseTheRest",
-                 CrLfLines(Defaults) + "10. 100 - Extra\r\nrest without end", CrLfLines(AfterDefault),
-                 ""},
-        FileCase{"FewerThanNineLines",
-                 CrLfLines({Defaults.begin(), Defaults.begin() + 8}), "",
+                 CrLfLines(Defaults) + "10. 100 - Extra\r\nrest without end",
+                 CrLfLines(AfterDefault), ""},
+        FileCase{"FewerThanNineLines", CrLfLines({Defaults.begin(), Defaults.begin() + 8}), "",
                  "'' is not a valid integer value."},
         FileCase{"Empty", "", "", "'' is not a valid integer value."},
         FileCase{"LfOnlyIsOneLongLine", Lf(Defaults), "", "'' is not a valid integer value."},
@@ -205,10 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                  CrLfLines(AfterDefault), ""},
         FileCase{"FiveDigitsCompareByTheirFirstFour",
                  CrLfLines({"1. 12345 - Hand"}) + CrLfLines({Defaults.begin() + 1, Defaults.end()}),
-                 CrLfLines({"1. 1000 - Vostel", "2. 12345 - Hand", "3. 900 - Vostel",
+                 CrLfLines({"1. 1300 - Vostel", "2. 12345 - Hand", "3. 900 - Vostel",
                             "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel",
                             "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}),
-                 ""},
+                 "", 1300},
         FileCase{"FourDigits9800",
                  CrLfLines({"1. 9800 - Ace"}) + CrLfLines({Defaults.begin() + 1, Defaults.end()}),
                  CrLfLines({"1. 9800 - Ace", "2. 1000 - Vostel", "3. 900 - Vostel",
@@ -219,23 +231,24 @@ INSTANTIATE_TEST_SUITE_P(
                  CrLfLines({"1. 1000 - Jos\xE9", "2. 900 - \x80" + std::string(1, '\0') + "\xFF"}) +
                      CrLfLines({Defaults.begin() + 2, Defaults.end()}),
                  CrLfLines({"1. 1000 - Jos\xE9", "2. 1000 - Vostel",
-                            "3. 900 - \x80" + std::string(1, '\0') + "\xFF",
-                            "4. 800 - Vostel", "5. 700 - Vostel", "6. 600 - Vostel",
-                            "7. 500 - Vostel", "8. 400 - Vostel", "9. 300 - Vostel"}),
+                            "3. 900 - \x80" + std::string(1, '\0') + "\xFF", "4. 800 - Vostel",
+                            "5. 700 - Vostel", "6. 600 - Vostel", "7. 500 - Vostel",
+                            "8. 400 - Vostel", "9. 300 - Vostel"}),
                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HighScores, ForeignBytesShowAsWindows1252) {
   folder.Write("plinkar.hs", CrLfLines({"1. 1000 - Jos\xE9", "2. 900 - \x80uro"}));
   form.RefreshHighScores();
-  EXPECT_EQ(form.Memo1->Lines(),
-            (std::vector<std::string>{"1. 1000 - Jos\xC3\xA9", "2. 900 - \xE2\x82\xAC" "uro"}));
+  EXPECT_EQ(form.Memo1->Lines(), (std::vector<std::string>{"1. 1000 - Jos\xC3\xA9",
+                                                           "2. 900 - \xE2\x82\xAC"
+                                                           "uro"}));
 }
 
 TEST_F(HighScores, AFileDeletedAfterStartUpIsNotFound) {
   form.RefreshHighScores();
   std::filesystem::remove(folder.File("plinkar.hs"));
-  EXPECT_EQ(EnterFailing(1010, "Ann").text, "File not found.");
+  EXPECT_EQ(EnterFailing(1010, "Ann"), "File not found.");
   EXPECT_EQ(form.Memo1->Lines(), Defaults);
   EXPECT_TRUE(folder.Names().empty());
 }
@@ -244,12 +257,12 @@ TEST_F(HighScores, AReadOnlyFolderKeepsTheOldTable) {
   form.RefreshHighScores();
   ::chmod(folder.File("plinkar.hs").c_str(), 0666);
   ::chmod(folder.Path().c_str(), 0555);
-  AnsweredDialog seen;
+  std::string seen;
   {
     UnprivilegedUser nobody;
     seen = EnterFailing(1010, "Ann");
   }
-  EXPECT_EQ(seen.text, "File access denied.");
+  EXPECT_EQ(seen, "File access denied.");
   EXPECT_EQ(File(), CrLfLines(Defaults));
   EXPECT_EQ(form.Memo1->Lines(), Defaults);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
@@ -263,10 +276,10 @@ TEST_F(HighScores, AWriteThatFailsPartWayKeepsTheOldTableByteForByte) {
   struct rlimit small = old;
   small.rlim_cur = 64;  // the new table is 154 bytes: the write stops after 64 of them
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const AnsweredDialog seen = EnterFailing(1010, "Ann");
+  const std::string seen = EnterFailing(1010, "Ann");
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldSignal);
-  EXPECT_EQ(seen.text, "Disk full.");
+  EXPECT_EQ(seen, "Disk full.");
   EXPECT_EQ(File(), CrLfLines(Defaults));
   EXPECT_EQ(form.Memo1->Lines(), Defaults);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
@@ -275,25 +288,23 @@ TEST_F(HighScores, AWriteThatFailsPartWayKeepsTheOldTableByteForByte) {
 TEST_F(HighScores, AFileTheListCannotOpenIsReported) {
   folder.Write("plinkar.hs", CrLfLines(Defaults));
   ::chmod(folder.File("plinkar.hs").c_str(), 0);
-  AnsweredDialog seen;
+  std::string seen;
   {
     UnprivilegedUser nobody;
-    AnswerNextDialog(&seen);
-    CallHandler([this](TComponent*) { form.RefreshHighScores(); }, &form);
+    seen = ErrorShownBy([](TForm1& f) { f.RefreshHighScores(); });
   }
-  EXPECT_EQ(seen.text.toStdString(), "Cannot open file " + folder.File("plinkar.hs") + ".");
+  EXPECT_EQ(seen, "Cannot open file " + folder.File("plinkar.hs") + ".");
   EXPECT_EQ(form.Memo1->Lines(), std::vector<std::string>{});
 }
 
 TEST_F(HighScores, AFolderThatRefusesTheNewFileIsReportedAtStartUp) {
   ::chmod(folder.Path().c_str(), 0555);
-  AnsweredDialog seen;
+  std::string seen;
   {
     UnprivilegedUser nobody;
-    AnswerNextDialog(&seen);
-    CallHandler([this](TComponent*) { form.RefreshHighScores(); }, &form);
+    seen = ErrorShownBy([](TForm1& f) { f.RefreshHighScores(); });
   }
-  EXPECT_EQ(seen.text, "File access denied.");
+  EXPECT_EQ(seen, "File access denied.");
   EXPECT_TRUE(folder.Names().empty());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct ReaderCase {
   std::string bytes;
   std::vector<std::string> lines;  // the first lines read, in order
 };
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
@@ -23,27 +27,34 @@ TEST_P(ReaderTest, ReadsLinesAsTheGameDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, ReaderTest,
-    ::testing::Values(
-        ReaderCase{"CrLf", "a\r\nb\r\n", {"a", "b", "", ""}},
-        ReaderCase{"CrOnly", "a\rb\r", {"a", "b", ""}},
-        ReaderCase{"LastLineUnended", "a\r\nb", {"a", "b", ""}},
-        ReaderCase{"LoneLfIsACharacter", "a\nb\r\nc", {"a\nb", "c", ""}},
-        ReaderCase{"LfBeforeCrLf", "a\n\r\nb", {"a\n", "b"}},
-        ReaderCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}},
-        ReaderCase{"EmptyLines", "\r\n\r\nx", {"", "", "x", ""}},
-        ReaderCase{"Empty", "", {"", "", ""}},
-        ReaderCase{"EndOfDataByteEndsEverything", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b", "", ""}},
-        ReaderCase{"EndOfDataAtLineStart", "a\r\n\x1A\r\nb", {"a", "", ""}},
-        ReaderCase{"BytesKept", std::string("\x00\xE9\xFF\x7F", 4) + "\r\n", {std::string("\x00\xE9\xFF\x7F", 4), ""}}),
+    ::testing::Values(ReaderCase{"CrLf", "a\r\nb\r\n", {"a", "b", "", ""}},
+                      ReaderCase{"CrOnly", "a\rb\r", {"a", "b", ""}},
+                      ReaderCase{"LastLineUnended", "a\r\nb", {"a", "b", ""}},
+                      ReaderCase{"LoneLfIsACharacter", "a\nb\r\nc", {"a\nb", "c", ""}},
+                      ReaderCase{"LfBeforeCrLf", "a\n\r\nb", {"a\n", "b"}},
+                      ReaderCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}},
+                      ReaderCase{"EmptyLines", "\r\n\r\nx", {"", "", "x", ""}},
+                      ReaderCase{"Empty", "", {"", "", ""}},
+                      ReaderCase{"EndOfDataByteEndsEverything",
+                                 "a\r\nb\x1A"
+                                 "c\r\nd\r\n",
+                                 {"a", "b", "", ""}},
+                      ReaderCase{"EndOfDataAtLineStart", "a\r\n\x1A\r\nb", {"a", "", ""}},
+                      ReaderCase{"BytesKept",
+                                 std::string("\x00\xE9\xFF\x7F", 4) + "\r\n",
+                                 {std::string("\x00\xE9\xFF\x7F", 4), ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EntryCase {
   const char* name;
   std::string line;
   std::string entry;
-  int score;             // when error is empty
-  std::string error;     // the conversion error's message
+  int score;          // when error is empty
+  std::string error;  // the conversion error's message
 };
+void PrintTo(const EntryCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EntryTest : public ::testing::TestWithParam<EntryCase> {};
 
@@ -74,12 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"ControlsTrimmed", "1.\t\x01 420 - X\x1F ", "420 - X", 420, ""},
         EntryCase{"Signed", "5. -50 - A", "-50 - A", -50, ""},
         EntryCase{"PlusSign", "5. +70 - A", "+70 - A", 70, ""},
-        EntryCase{"TwoDigitsTakeTheDash", "5. 42 - A", "42 - A", 0, "'42 -' is not a valid integer value"},
+        EntryCase{"TwoDigitsTakeTheDash", "5. 42 - A", "42 - A", 0,
+                  "'42 -' is not a valid integer value"},
         EntryCase{"EmptyLine", "", "", 0, "'' is not a valid integer value"},
         EntryCase{"OnlyTheRank", "1.", "", 0, "'' is not a valid integer value"},
         EntryCase{"Letters", "1. Vostel", "Vostel", 0, "'Vost' is not a valid integer value"},
         EntryCase{"DigitsThenDash", "1. 12-3", "12-3", 0, "'12-3' is not a valid integer value"},
         EntryCase{"SignAlone", "1. - 5", "- 5", 0, "'- 5' is not a valid integer value"},
+        EntryCase{"NulShownInMessage", std::string("1. 0\0-1", 7), std::string("0\0-1", 4), 0,
+                  "'0\u2400-1' is not a valid integer value"},
         EntryCase{"WindowsBytesShownInMessage", "1. \xE9t\xE9 - A", "\xE9t\xE9 - A", 0,
                   "'\xC3\xA9t\xC3\xA9' is not a valid integer value"}),
     [](const auto& info) { return std::string(info.param.name); });

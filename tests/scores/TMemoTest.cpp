@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct LoadCase {
   std::string bytes;
   std::vector<std::string> lines;  // UTF-8
 };
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MemoLoadTest : public ::testing::TestWithParam<LoadCase> {};
 
@@ -32,16 +36,19 @@ TEST_P(MemoLoadTest, SplitsAtCrLfOrCrLfAndShowsTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, MemoLoadTest,
-    ::testing::Values(
-        LoadCase{"CrLf", "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n",
-                 {"1. 1000 - Vostel", "2. 900 - Vostel"}},
-        LoadCase{"MixedEnds", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
-        LoadCase{"EmptyLinesKept", "a\n\nb\r\n\r\n", {"a", "", "b", ""}},
-        LoadCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}},
-        LoadCase{"Empty", "", {}},
-        LoadCase{"WindowsByte", "3. 800 - Jos\xE9\r\n", {"3. 800 - Jos\xC3\xA9"}},
-        LoadCase{"Utf8", "3. 800 - Zo\xC3\xAB\r\n", {"3. 800 - Zo\xC3\xAB"}},
-        LoadCase{"NbspKept", "a\xC2\xA0" "b", {"a\xC2\xA0" "b"}}),
+    ::testing::Values(LoadCase{"CrLf",
+                               "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n",
+                               {"1. 1000 - Vostel", "2. 900 - Vostel"}},
+                      LoadCase{"MixedEnds", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+                      LoadCase{"EmptyLinesKept", "a\n\nb\r\n\r\n", {"a", "", "b", ""}},
+                      LoadCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}}, LoadCase{"Empty", "", {}},
+                      LoadCase{"WindowsByte", "3. 800 - Jos\xE9\r\n", {"3. 800 - Jos\xC3\xA9"}},
+                      LoadCase{"Utf8", "3. 800 - Zo\xC3\xAB\r\n", {"3. 800 - Zo\xC3\xAB"}},
+                      LoadCase{"NbspKept",
+                               "a\xC2\xA0"
+                               "b",
+                               {"a\xC2\xA0"
+                                "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Memo, CannotOpenFileNamesThePathAndKeepsTheLines) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/Exceptions.h"
@@ -57,6 +58,9 @@ struct FailureCase {
   std::function<TFileWriteCalls()> calls;
   std::string message;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // Writes at most `limit` bytes in all, then fails with `err`.
 TFileWriteCalls FailingAfter(std::size_t limit, int err) {

@@ -54,8 +54,8 @@ std::vector<SampleRun> OutputRuns() {
 }
 
 // Index of the first run of the value, or runs.size().
-std::size_t FindRun(const std::vector<SampleRun>& runs, std::int16_t value, std::size_t from = 0) {
-  for (std::size_t i = from; i < runs.size(); ++i)
+std::size_t FindRun(const std::vector<SampleRun>& runs, std::int16_t value) {
+  for (std::size_t i = 0; i < runs.size(); ++i)
     if (runs[i].value == value) return i;
   return runs.size();
 }
@@ -106,18 +106,19 @@ class Sound : public ::testing::Test {
 };
 
 TEST_F(Sound, SecondCueCutsOffFirstAndPlaysToItsEnd) {
-  WriteConstantCue("first.wav", 8000, 1.0);
+  WriteConstantCue("first.wav", 8000, 2.0);
   WriteConstantCue("second.wav", -8000, 0.3);
 
   ASSERT_TRUE(PlaySoundA(InFolder("first.wav"), SND_ASYNC));
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // The second cue comes once the first is being heard, long before the first would end.
+  WaitForOutput([](const auto& r) { return FindRun(r, 8000) < r.size(); });
   ASSERT_TRUE(PlaySoundA(InFolder("second.wav"), SND_ASYNC));
 
   const std::vector<SampleRun> runs =
       WaitForOutput([](const auto& r) { return FinishedRun(r, -8000); });
   const std::size_t first = FindRun(runs, 8000);
   ASSERT_LT(first + 2, runs.size()) << "the cues did not reach the device";
-  EXPECT_LT(runs[first].length, std::size_t{kRate}) << "the first cue was not cut off";
+  EXPECT_LT(runs[first].length, std::size_t{2 * kRate}) << "the first cue was not cut off";
   EXPECT_EQ(runs[first + 1].value, -8000) << "the second cue does not follow the first at once";
   EXPECT_EQ(runs[first + 1].length, std::size_t(0.3 * kRate));
   EXPECT_EQ(runs[first + 2].value, 0);

@@ -37,9 +37,8 @@ TEST(RoadOfOneClick, GreenPairInColumnThree) {
   std::vector<std::string> rows = Checkerboard();
   rows[7][3] = 'g';
   rows[8][3] = 'g';
-  rows[6][3] = 't';
+  rows[9][12] = rows[9][13] = 'p';  // a move is left afterwards
   game.setBoard(rows);
-  game->BlocksLeft = 140;
 
   std::vector<std::string> whilePaused;
   bool whiteOnScreen = false;
@@ -87,7 +86,8 @@ struct PauseCase {
 class PauseTest : public ::testing::TestWithParam<PauseCase> {};
 
 // The pause handles events at least once and ends at the first reading later than t0 + 300;
-// a deadline past the top of the 32-bit count ends it at once.
+// a deadline past the top of the 32-bit count ends it at once, and so does a count that
+// wraps while the pause runs.
 TEST_P(PauseTest, EndsAtTheFirstReadingPastTheDeadline) {
   GameWindow game;
   auto clock = std::make_shared<ClockReadings>(ClockReadings{GetParam().readings});

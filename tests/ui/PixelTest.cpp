@@ -8,6 +8,7 @@
 #include "platform/QtColor.h"
 #include "platform/TColorButton.h"
 #include "platform/TImage.h"
+#include "platform/TPanel.h"
 #include "platform/TVrNum.h"
 #include "tests/support/GameWindow.h"
 

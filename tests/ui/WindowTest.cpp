@@ -135,7 +135,11 @@ TEST_P(Resize, KeepsTheBoardInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Resize,
                          ::testing::Values(WindowSize{900, 600}, WindowSize{632, 407},
-                                           WindowSize{300, 200}, WindowSize{170, 70}));
+                                           WindowSize{300, 200}, WindowSize{170, 70}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 TEST(Window, SurvivesTinySizes) {
   GameWindow game;

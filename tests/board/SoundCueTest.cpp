@@ -1,0 +1,80 @@
+// Which sound each move asks for, and silence with the sound box unchecked.
+
+#include <gtest/gtest.h>
+
+#include "platform/Sound.h"
+#include "platform/TCheckBox.h"
+#include "tests/support/Dialogs.h"
+#include "tests/support/GameWindow.h"
+
+namespace {
+
+const std::string E = "..............";
+
+// Records the files the game asks to play instead of playing them.
+class PlayedSounds {
+ public:
+  PlayedSounds() {
+    SetSoundPlayer([this](const std::string& path, unsigned flags) {
+      files.push_back(path);
+      EXPECT_EQ(flags, SND_ASYNC);
+      return true;
+    });
+  }
+  ~PlayedSounds() { SetSoundPlayer({}); }
+  std::vector<std::string> files;
+};
+
+struct CueCase {
+  char letter;
+  const char* file;
+};
+
+class MoveCue : public ::testing::TestWithParam<CueCase> {};
+
+TEST_P(MoveCue, DependsOnTheClickedColour) {
+  FastClock clock;
+  GameWindow game;
+  PlayedSounds played;
+  std::string bottom = "  ry..........";
+  bottom[0] = bottom[1] = GetParam().letter;
+  game.setBoard({E, E, E, E, E, E, E, E, "yr............", bottom});
+  game.click(0, 9);
+  EXPECT_EQ(played.files, std::vector<std::string>{game.dataDir() + GetParam().file});
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, MoveCue,
+                         ::testing::Values(CueCase{'m', "sound005.wav"}, CueCase{'n', "sound005.wav"},
+                                           CueCase{'g', "floop.wav"}, CueCase{'o', "floop.wav"},
+                                           CueCase{'p', "floop.wav"}, CueCase{'t', "floop.wav"},
+                                           CueCase{'r', "floop.wav"}, CueCase{'y', "floop.wav"},
+                                           CueCase{'f', "floop.wav"}),
+                         [](const auto& info) { return std::string(1, info.param.letter); });
+
+TEST(EndCue, WonAndLostGamesHaveTheirOwn) {
+  FastClock clock;
+  GameWindow game;
+  PlayedSounds played;
+  DialogAnswerer answerer;
+  game.setBoard({E, E, E, E, E, E, E, E, "ry............", "nn............"});
+  game.click(0, 9);  // lost: red and yellow are left
+  game.setBoard({E, E, E, E, E, E, E, E, E, "mm............"});
+  game.click(0, 9);  // won
+  const std::string dir = game.dataDir();
+  EXPECT_EQ(played.files, (std::vector<std::string>{dir + "sound005.wav", dir + "gameover.wav",
+                                                     dir + "sound005.wav", dir + "yeehaaa.wav"}));
+}
+
+TEST(SoundBox, UncheckedMeansSilence) {
+  FastClock clock;
+  GameWindow game;
+  PlayedSounds played;
+  DialogAnswerer answerer;
+  game->xSound->SetChecked(false);
+  game.setBoard({E, E, E, E, E, E, E, E, E, "gg............"});
+  game.click(0, 9);  // a move and a won game
+  EXPECT_TRUE(played.files.empty());
+  EXPECT_EQ(answerer.Seen().size(), 1u);
+}
+
+}  // namespace

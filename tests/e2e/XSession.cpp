@@ -1,0 +1,367 @@
+#include "tests/e2e/XSession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto ServerStartTimeout = 10s;
+constexpr auto ServerStopTimeout = 5s;
+const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav", "gameover.wav"};
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what);
+}
+
+[[noreturn]] void FailErrno(const std::string& what) {
+  Fail(what + ": " + std::strerror(errno));
+}
+
+// Windows come and go while the tests look at them; a request on a vanished window must fail
+// that request, not end the test program as Xlib's default handler would.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// In a forked child before exec: die with the test program, so no server or game outlives it.
+void DieWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+}
+
+fs::path MakeTemporaryFolder() {
+  std::string pattern = (fs::temp_directory_path() / "plinkar-e2e-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) FailErrno("cannot make a temporary folder");
+  return pattern;
+}
+
+// Stops a child: a polite signal first, then a hard one when it does not end in time.
+void StopChild(pid_t pid, std::chrono::milliseconds grace) {
+  kill(pid, SIGTERM);
+  const bool ended = WaitUntil(grace, [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; });
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  return static_cast<unsigned>((pixel & mask) >> __builtin_ctzl(mask)) & 0xFF;
+}
+
+}  // namespace
+
+Grab::Grab(int width, int height, std::vector<Rgb24> pixels)
+    : FWidth(width), FHeight(height), FPixels(std::move(pixels)) {}
+
+Rgb24 Grab::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+    Fail("pixel " + std::to_string(x) + "," + std::to_string(y) + " lies outside the grab");
+  return FPixels[static_cast<size_t>(y) * FWidth + x];
+}
+
+void Grab::SavePpm(const fs::path& file) const {
+  std::ofstream out(file, std::ios::binary);
+  out << "P6\n" << FWidth << ' ' << FHeight << "\n255\n";
+  for (Rgb24 p : FPixels) {
+    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8),
+                         static_cast<char>(p)};
+    out.write(rgb, 3);
+  }
+}
+
+XSession::XSession() {
+  StartServer();
+  XSetErrorHandler(IgnoreXError);
+  WaitUntil(ServerStartTimeout, [this] {
+    FDisplay = XOpenDisplay(FDisplayName.c_str());
+    return FDisplay != nullptr;
+  });
+  if (!FDisplay) {
+    Shutdown();
+    Fail("cannot connect to the X server " + FDisplayName);
+  }
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(FDisplay, &event, &error, &major, &minor)) {
+    Shutdown();
+    Fail("the X server has no XTEST extension");
+  }
+}
+
+XSession::~XSession() {
+  Shutdown();
+}
+
+void XSession::Shutdown() {
+  if (FDisplay) XCloseDisplay(FDisplay);
+  FDisplay = nullptr;
+  if (FServer > 0) StopChild(FServer, ServerStopTimeout);
+  FServer = -1;
+  std::error_code ignored;
+  if (!FServerLog.empty()) fs::remove(FServerLog, ignored);
+}
+
+// The server picks a free display itself and writes its number to the pipe once it accepts
+// connections, so parallel tests never collide on a display number.
+void XSession::StartServer() {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) FailErrno("cannot make a pipe");
+  fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+
+  std::string logPattern = (fs::temp_directory_path() / "plinkar-xvfb-XXXXXX").string();
+  const int logFd = mkstemp(logPattern.data());
+  if (logFd < 0) FailErrno("cannot make the X server's log file");
+  FServerLog = logPattern;
+
+  const std::string fdText = std::to_string(pipeFds[1]);
+  const char* argv[] = {"Xvfb",         "-displayfd", fdText.c_str(), "-screen", "0",
+                        "1280x1024x24", "-nolisten",  "tcp",          nullptr};
+  const pid_t parent = getpid();
+  FServer = fork();
+  if (FServer < 0) FailErrno("cannot start Xvfb");
+  if (FServer == 0) {
+    DieWithParent(parent);
+    dup2(logFd, STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    execvp(argv[0], const_cast<char* const*>(argv));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  close(logFd);
+
+  std::string number;
+  const auto end = std::chrono::steady_clock::now() + ServerStartTimeout;
+  while (number.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd p{pipeFds[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[16];
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<size_t>(n));
+  }
+  close(pipeFds[0]);
+  if (number.find('\n') == std::string::npos) {
+    const std::string output = ReadFileBytes(FServerLog);
+    Shutdown();
+    Fail("Xvfb did not start; its output:\n" + output);
+  }
+  FDisplayName = ":" + number.substr(0, number.find('\n'));
+}
+
+void XSession::Sync() const {
+  XSync(FDisplay, False);
+}
+
+std::optional<Window> XSession::FindTopLevel(const std::string& name, Window except) const {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+    return std::nullopt;
+  std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (children[i] == except || !XGetWindowAttributes(FDisplay, children[i], &a)) continue;
+    if (a.map_state == IsViewable && WindowName(children[i]) == name) return children[i];
+  }
+  return std::nullopt;
+}
+
+// Read as raw bytes: the toolkit may store the name as UTF8_STRING rather than STRING.
+std::string XSession::WindowName(Window window) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(FDisplay, window, XA_WM_NAME, 0, 1024, False,
+                                        AnyPropertyType, &type, &format, &count, &after, &data);
+  std::string name;
+  if (status == Success && data && format == 8)
+    name.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  return name;
+}
+
+WindowGeometry XSession::GeometryOf(Window window) const {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(FDisplay, window, &a)) Fail("the window is gone");
+  WindowGeometry g;
+  Window child = 0;
+  XTranslateCoordinates(FDisplay, window, DefaultRootWindow(FDisplay), 0, 0, &g.X, &g.Y, &child);
+  g.Width = a.width;
+  g.Height = a.height;
+  return g;
+}
+
+Grab XSession::GrabArea(Window window, int x, int y, int width, int height) const {
+  XImage* image = XGetImage(FDisplay, window, x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) Fail("cannot grab the window's pixels");
+  std::vector<Rgb24> pixels(static_cast<size_t>(width) * height);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const unsigned long p = XGetPixel(image, column, row);
+      pixels[static_cast<size_t>(row) * width + column] = ChannelOf(p, image->red_mask) << 16 |
+                                                          ChannelOf(p, image->green_mask) << 8 |
+                                                          ChannelOf(p, image->blue_mask);
+    }
+  }
+  XDestroyImage(image);
+  return Grab(width, height, std::move(pixels));
+}
+
+Grab XSession::GrabScreen() const {
+  return GrabArea(DefaultRootWindow(FDisplay), 0, 0, ScreenWidth, ScreenHeight);
+}
+
+void XSession::MovePointer(int rootX, int rootY) {
+  XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), rootX, rootY, CurrentTime);
+  Sync();
+}
+
+void XSession::Click(int rootX, int rootY) {
+  MovePointer(rootX, rootY);
+  XTestFakeButtonEvent(FDisplay, Button1, True, CurrentTime);
+  Sync();
+  XTestFakeButtonEvent(FDisplay, Button1, False, CurrentTime);
+  Sync();
+}
+
+unsigned XSession::KeycodeOf(unsigned long keysym) const {
+  const KeyCode code = XKeysymToKeycode(FDisplay, keysym);
+  if (code == 0) Fail("the X server's keyboard has no key for keysym " + std::to_string(keysym));
+  return code;
+}
+
+void XSession::PressKey(unsigned long keysym, unsigned long modifierKeysym) {
+  const unsigned key = KeycodeOf(keysym);
+  const unsigned modifier = modifierKeysym ? KeycodeOf(modifierKeysym) : 0;
+  if (modifier) XTestFakeKeyEvent(FDisplay, modifier, True, CurrentTime);
+  XTestFakeKeyEvent(FDisplay, key, True, CurrentTime);
+  Sync();
+  XTestFakeKeyEvent(FDisplay, key, False, CurrentTime);
+  if (modifier) XTestFakeKeyEvent(FDisplay, modifier, False, CurrentTime);
+  Sync();
+}
+
+void XSession::SendDeleteWindow(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(FDisplay, window, False, NoEventMask, &event);
+  Sync();
+}
+
+ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayName)
+    : FFolder(MakeTemporaryFolder()), FProgramFolder(FFolder / "game") {
+  const fs::path program = FProgramFolder / programFile.filename();
+  try {
+    fs::create_directory(FProgramFolder);
+    fs::copy_file(programFile, program);
+    fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+    for (const char* sound : SoundFiles)
+      fs::copy_file(programFile.parent_path() / sound, FProgramFolder / sound);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(FFolder, ignored);
+    throw;
+  }
+
+  // The xcb platform, as on a desktop: the test runner's offscreen choice must not reach it.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("DISPLAY="))
+      environment.emplace_back(entry);
+  }
+  environment.push_back("DISPLAY=" + displayName);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string programText = program.string();
+  char* argv[] = {programText.data(), nullptr};
+
+  const int logFd = open((FFolder / "output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (logFd < 0) FailErrno("cannot make the program's log file");
+  const pid_t parent = getpid();
+  FPid = fork();
+  if (FPid < 0) FailErrno("cannot start the program");
+  if (FPid == 0) {
+    DieWithParent(parent);
+    dup2(logFd, STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    closefrom(STDERR_FILENO + 1);
+    // Any folder but the program's: the game must find its files beside itself.
+    if (chdir("/") != 0) _exit(127);
+    execve(argv[0], argv, envp.data());
+    _exit(127);
+  }
+  close(logFd);
+}
+
+ProgramRun::~ProgramRun() {
+  if (Running()) {
+    kill(FPid, SIGKILL);
+    Reap(0);
+  }
+  std::error_code ignored;
+  if (!FKeep) fs::remove_all(FFolder, ignored);
+}
+
+bool ProgramRun::Reap(int options) {
+  int status = 0;
+  if (waitpid(FPid, &status, options) != FPid) return false;
+  FExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+bool ProgramRun::Running() {
+  if (FExitCode) return false;
+  return !Reap(WNOHANG);
+}
+
+int ProgramRun::WaitForExit(std::chrono::milliseconds timeout) {
+  if (!WaitUntil(timeout, [this] { return !Running(); })) {
+    kill(FPid, SIGKILL);
+    Reap(0);
+    Fail("the program did not end within " + std::to_string(timeout.count()) + " ms");
+  }
+  return *FExitCode;
+}
+
+std::string ProgramRun::Output() const {
+  return ReadFileBytes(FFolder / "output.log");
+}
+
+std::string ReadFileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

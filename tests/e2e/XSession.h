@@ -1,0 +1,135 @@
+#pragma once
+
+// A private X server for end-to-end tests, the real program running on it, and the real input
+// events and screen grabs a player's desktop would see. No window manager runs, so the
+// program's windows are plain children of the root window.
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A pixel in the usual #RRGGBB notation.
+using Rgb24 = std::uint32_t;
+
+// The pixels of a rectangle of a window, read at coordinates relative to the rectangle.
+class Grab {
+ public:
+  Grab(int width, int height, std::vector<Rgb24> pixels);
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  Rgb24 At(int x, int y) const;
+  // The grab as a binary PPM picture, for looking at a failure afterwards.
+  void SavePpm(const std::filesystem::path& file) const;
+
+ private:
+  int FWidth;
+  int FHeight;
+  std::vector<Rgb24> FPixels;
+};
+
+// A window's place on the root window and its size.
+struct WindowGeometry {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// An Xvfb of its own (1280 x 1024, 24 bits) and a connection to it. The server ends with the
+// session, also when a test fails or its process dies.
+class XSession {
+ public:
+  static constexpr int ScreenWidth = 1280;
+  static constexpr int ScreenHeight = 1024;
+
+  XSession();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  const std::string& DisplayName() const { return FDisplayName; }
+
+  // A viewable child of the root window whose WM_NAME is exactly `name`, other than `except`.
+  std::optional<Window> FindTopLevel(const std::string& name, Window except = None) const;
+  // The window's WM_NAME as its bytes; empty when it has none or is gone.
+  std::string WindowName(Window window) const;
+  WindowGeometry GeometryOf(Window window) const;
+
+  Grab GrabArea(Window window, int x, int y, int width, int height) const;
+  Grab GrabScreen() const;
+
+  // Real pointer and key events, as the X server gets them from a device.
+  void MovePointer(int rootX, int rootY);
+  void Click(int rootX, int rootY);
+  // Presses and releases `key`, holding `modifier` down around it when one is given.
+  void PressKey(unsigned long keysym, unsigned long modifierKeysym = 0);
+
+  // What a window manager sends when the player closes a window.
+  void SendDeleteWindow(Window window);
+
+ private:
+  void StartServer();
+  // Closes the connection and stops the server; safe to run more than once.
+  void Shutdown();
+  void Sync() const;
+  unsigned KeycodeOf(unsigned long keysym) const;
+
+  pid_t FServer = -1;
+  std::filesystem::path FServerLog;
+  std::string FDisplayName;
+  Display* FDisplay = nullptr;
+};
+
+// The program file and its four sound files copied into a fresh temporary folder, so the
+// high-score file it makes beside itself belongs to this run, and the program started from
+// there with a different current directory, on the given display.
+class ProgramRun {
+ public:
+  ProgramRun(const std::filesystem::path& programFile, const std::string& displayName);
+  ~ProgramRun();
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // The folder holding the copied program.
+  const std::filesystem::path& ProgramFolder() const { return FProgramFolder; }
+  // A place for the test's own files, outside the program's folder.
+  const std::filesystem::path& WorkFolder() const { return FFolder; }
+  bool Running();
+  // The exit code; a death by signal N reads as 128 + N. Kills the program when it has not
+  // ended in time and throws.
+  int WaitForExit(std::chrono::milliseconds timeout);
+  // What the program wrote to its standard output and error.
+  std::string Output() const;
+  // Leaves the folder in place at the end, for looking at a failure.
+  void KeepFolder() { FKeep = true; }
+
+ private:
+  bool Reap(int options);
+
+  std::filesystem::path FFolder;
+  std::filesystem::path FProgramFolder;
+  pid_t FPid = -1;
+  std::optional<int> FExitCode;
+  bool FKeep = false;
+};
+
+// Polls `condition` every 10 ms until it holds or `timeout` has passed; true when it held.
+template <class Condition>
+bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& file);
