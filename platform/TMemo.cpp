@@ -36,6 +36,7 @@ TMemo::TMemo(TComponent* owner, std::string name)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setReadOnly(false);
+  setTabChangesFocus(true);  // Tab moves on through the window, as in every other control
 }
 
 void TMemo::Clear() {

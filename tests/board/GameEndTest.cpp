@@ -82,7 +82,6 @@ Snapshot Take(GameWindow& game) {
 TEST(Ending, ClearingTheBoardIsWon) {
   FastClock clock;
   GameWindow game;
-  game->RefreshHighScores();
   game.setBoard({E, E, E, E, E, E, E, E, E, "gg............"});
   DialogAnswerer answerer;
   game.click(1, 9);
@@ -100,7 +99,6 @@ TEST(Ending, ClearingTheBoardIsWon) {
 TEST(Ending, LosingMoveLeavesTheBoardAsItWas) {
   FastClock clock;
   GameWindow game;
-  game->RefreshHighScores();
   game.setBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
   std::vector<Snapshot> whileOpen;
   DialogAnswerer answerer([&](const AnsweredDialog&) { whileOpen.push_back(Take(game)); });
@@ -121,7 +119,6 @@ TEST(Ending, LosingMoveLeavesTheBoardAsItWas) {
 TEST(Ending, ClicksAfterALossEnterTheScoreAgain) {
   FastClock clock;
   GameWindow game;
-  game->RefreshHighScores();
   game.setBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
   DialogAnswerer answerer;
   game.click(0, 9);  // lost: 4140
@@ -136,7 +133,6 @@ TEST(Ending, ClicksAfterALossEnterTheScoreAgain) {
 TEST(Ending, RescaledScoreIsOfferedAfterALoss) {
   FastClock clock;
   GameWindow game;
-  game->RefreshHighScores();
   std::vector<std::string> rows(10, std::string(14, 'g'));
   rows[0][13] = 'r';
   game.setBoard(rows);

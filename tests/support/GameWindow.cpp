@@ -33,6 +33,7 @@ GameWindow::GameWindow() : FForm(std::make_unique<TForm1>()) {
   if (!QTest::qWaitForWindowExposed(FForm.get()))
     throw std::runtime_error("the game window did not appear");
   FForm->AppDir = FDataDir;
+  FForm->RefreshHighScores();
 }
 
 GameWindow::~GameWindow() = default;

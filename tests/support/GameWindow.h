@@ -8,7 +8,8 @@
 #include "ui/Plinkar1.h"
 
 // The game's real window, shown on the offscreen platform and activated, with its data folder
-// moved to a fresh temporary folder so no test touches a real high-score file.
+// moved to a fresh temporary folder, holding a new default high-score table, so no test
+// touches a real high-score file.
 class GameWindow {
  public:
   GameWindow();
