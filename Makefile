@@ -49,6 +49,13 @@ uninstall:
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move
 
+# Fuzzes the high-score reader and placement (clang's libFuzzer); what it finds joins the
+# corpus that `make test` replays.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD   ?= build-fuzz
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_BUILD)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

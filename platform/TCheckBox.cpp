@@ -8,8 +8,9 @@ TCheckBox::TCheckBox(TComponent* owner, std::string name)
 void TCheckBox::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 
 void TCheckBox::SetColor(TColor color) {
+  // A button fills its background from the Button role, not the Window role.
   QPalette p = palette();
-  p.setColor(QPalette::Window, ToQColor(color));
+  p.setColor(QPalette::Button, ToQColor(color));
   setPalette(p);
   setAutoFillBackground(true);
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/QtColor.h"
+#include "platform/TCheckBox.h"
 #include "platform/TColorButton.h"
 #include "platform/TImage.h"
 #include "platform/TPanel.h"
@@ -31,6 +32,12 @@ TEST(Pixels, HeaderGradientRunsFromTopToBottomColour) {
   // The side panel's gradient is the other way round.
   EXPECT_EQ(At(image, {468 + 150, 61 + 4}), Rgb(0xCEEDFF));
   EXPECT_EQ(At(image, {468 + 150, 61 + 341}), Rgb(0x007095));
+}
+
+TEST(Pixels, SoundBoxHasItsOwnColour) {
+  GameWindow game;
+  const QImage image = Grab(game.form());
+  EXPECT_EQ(At(image, InWindow(*game->xSound, {59, 1})), Rgb(0x007095));
 }
 
 TEST(Pixels, StartButtonShowsItsBevelAndFace) {

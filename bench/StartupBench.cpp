@@ -1,0 +1,353 @@
+// Start-up and footprint of the real program on a private X server: the time from exec to the
+// mapping of its window, the CPU it then uses while idle, and its peak resident memory.
+//
+//   build/bench/bench_startup build/bin/Plinkar [runs] [idle-seconds]
+//
+// The program and its sounds are copied to a temporary folder and started from another current
+// directory, as a player's installed copy would be. No window manager runs.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/XSession.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int DefaultRuns = 7;
+constexpr int DefaultIdleSeconds = 10;
+constexpr auto MapTimeout = 30s;
+constexpr auto ExitTimeout = 20s;
+// The painting and activation that follow the map are start-up work, not idling.
+constexpr auto SettleTime = 1s;
+const char* const WindowCaption = " Plinkar";
+const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav", "gameover.wav"};
+
+constexpr double MapTargetMs = 60;
+constexpr double RssTargetMiB = 40;
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+double Milliseconds(const timespec& from, const timespec& to) {
+  return static_cast<double>(to.tv_sec - from.tv_sec) * 1e3 +
+         static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-6;
+}
+
+timespec Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t;
+}
+
+// The CPU a process has used, read from /proc while it runs.
+struct CpuUse {
+  // utime + stime of /proc/PID/stat, all threads, in milliseconds (clock-tick resolution).
+  double TickMs = 0;
+  // Time on a CPU of each live thread, from /proc/PID/task/*/schedstat: nanosecond resolution.
+  double PreciseMs = 0;
+  // Times a thread was switched out: each wake-up of a timer or a poll shows here.
+  long ContextSwitches = 0;
+};
+
+CpuUse ReadCpuUse(pid_t pid) {
+  CpuUse use;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  {
+    std::ifstream in(proc + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces; the fields after it are plain numbers.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) Fail("cannot read " + proc + "/stat");
+    std::istringstream fields(text.substr(close + 2));
+    std::vector<std::string> field;
+    for (std::string f; fields >> f;) field.push_back(f);
+    // Fields 14 and 15 of stat (utime, stime) are the 12th and 13th after the name.
+    if (field.size() < 13) Fail("short " + proc + "/stat");
+    const double ticks = std::stod(field[11]) + std::stod(field[12]);
+    use.TickMs = ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  for (const auto& task : fs::directory_iterator(proc + "/task")) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double ns = 0;
+    if (schedstat >> ns) use.PreciseMs += ns * 1e-6;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("voluntary_ctxt_switches:") ||
+          line.starts_with("nonvoluntary_ctxt_switches:"))
+        use.ContextSwitches += std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return use;
+}
+
+struct RunResult {
+  double MapMs = 0;
+  double StartCpuMs = 0;  // CPU used from exec to the map
+  double SettleCpuMs = 0;  // CPU used in the second after the map
+  double IdleCpuMs = 0;
+  double IdlePreciseMs = 0;
+  long IdleSwitches = 0;
+  double PeakRssMiB = 0;
+  int ExitCode = 0;
+};
+
+class StartupBench {
+ public:
+  StartupBench(const fs::path& program, int idleSeconds)
+      : FIdle(idleSeconds), FDisplay(XOpenDisplay(FX.DisplayName().c_str())) {
+    if (!FDisplay) Fail("cannot connect to " + FX.DisplayName());
+    XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
+    XSync(FDisplay, False);
+    FNetWmPid = XInternAtom(FDisplay, "_NET_WM_PID", False);
+
+    std::string pattern = (fs::temp_directory_path() / "plinkar-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
+    FFolder = pattern;
+    fs::create_directory(FFolder / "game");
+    FProgram = FFolder / "game" / program.filename();
+    fs::copy_file(program, FProgram);
+    for (const char* sound : SoundFiles)
+      fs::copy_file(program.parent_path() / sound, FFolder / "game" / sound);
+
+    // The child writes the moment just before its exec here, so fork's cost is not counted.
+    void* shared = mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) Fail("cannot map shared memory");
+    FExecStamp = static_cast<timespec*>(shared);
+  }
+
+  ~StartupBench() {
+    if (FPid > 0) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, nullptr, 0);
+    }
+    munmap(FExecStamp, sizeof(timespec));
+    XCloseDisplay(FDisplay);
+    std::error_code ignored;
+    fs::remove_all(FFolder, ignored);
+  }
+
+  RunResult Run() {
+    DrainEvents();
+    Start();
+    RunResult result;
+    const Window window = WaitForMap(result.MapMs);
+    const CpuUse atMap = ReadCpuUse(FPid);
+    result.StartCpuMs = atMap.TickMs;
+
+    std::this_thread::sleep_for(SettleTime);
+    const CpuUse settled = ReadCpuUse(FPid);
+    result.SettleCpuMs = settled.PreciseMs - atMap.PreciseMs;
+    std::this_thread::sleep_for(std::chrono::seconds(FIdle));
+    const CpuUse idled = ReadCpuUse(FPid);
+    result.IdleCpuMs = idled.TickMs - settled.TickMs;
+    result.IdlePreciseMs = idled.PreciseMs - settled.PreciseMs;
+    result.IdleSwitches = idled.ContextSwitches - settled.ContextSwitches;
+
+    FX.SendDeleteWindow(window);
+    rusage usage{};
+    result.ExitCode = WaitForExit(usage);
+    result.PeakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    return result;
+  }
+
+ private:
+  void DrainEvents() {
+    XSync(FDisplay, False);
+    while (XPending(FDisplay)) {
+      XEvent event;
+      XNextEvent(FDisplay, &event);
+    }
+  }
+
+  void Start() {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view entry(*e);
+      if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("DISPLAY="))
+        environment.emplace_back(entry);
+    }
+    environment.push_back("DISPLAY=" + FX.DisplayName());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string programText = FProgram.string();
+    char* argv[] = {programText.data(), nullptr};
+    const int log = open((FFolder / "output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (log < 0) Fail("cannot make the program's log file");
+
+    const pid_t parent = getpid();
+    FPid = fork();
+    if (FPid < 0) Fail("cannot fork");
+    if (FPid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      closefrom(STDERR_FILENO + 1);
+      if (chdir("/") != 0) _exit(127);
+      clock_gettime(CLOCK_MONOTONIC, FExecStamp);
+      execve(argv[0], argv, envp.data());
+      _exit(127);
+    }
+    close(log);
+  }
+
+  // The program's top-level window: the one with the game's caption, or the first one the
+  // program maps when it names it otherwise.
+  bool IsProgramWindow(Window window) {
+    if (FX.WindowName(window) == WindowCaption) return true;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool ours = false;
+    if (XGetWindowProperty(FDisplay, window, FNetWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+      ours = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == FPid;
+    if (data) XFree(data);
+    return ours;
+  }
+
+  Window WaitForMap(double& mapMs) {
+    const auto end = std::chrono::steady_clock::now() + MapTimeout;
+    for (;;) {
+      while (XPending(FDisplay)) {
+        XEvent event;
+        XNextEvent(FDisplay, &event);
+        if (event.type != MapNotify) continue;
+        const timespec mapped = Now();
+        if (!IsProgramWindow(event.xmap.window)) continue;
+        mapMs = Milliseconds(*FExecStamp, mapped);
+        return event.xmap.window;
+      }
+      if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
+        FPid = -1;
+        Fail("the program ended before mapping its window; its output:\n" + Output());
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) Fail("the program mapped no window; its output:\n" + Output());
+      // Short polls, so the death of the program is seen without a signal handler.
+      pollfd p{ConnectionNumber(FDisplay), POLLIN, 0};
+      poll(&p, 1, static_cast<int>(std::min<long>(left.count(), 50)));
+    }
+  }
+
+  int WaitForExit(rusage& usage) {
+    const auto end = std::chrono::steady_clock::now() + ExitTimeout;
+    int status = 0;
+    while (wait4(FPid, &status, WNOHANG, &usage) != FPid) {
+      if (std::chrono::steady_clock::now() >= end) {
+        kill(FPid, SIGKILL);
+        wait4(FPid, &status, 0, &usage);
+        FPid = -1;
+        Fail("the program did not close within " + std::to_string(ExitTimeout.count()) + " s");
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    FPid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  std::string Output() const { return ReadFileBytes(FFolder / "output.log"); }
+
+  XSession FX;
+  int FIdle;
+  Display* FDisplay;
+  Atom FNetWmPid = None;
+  fs::path FFolder;
+  fs::path FProgram;
+  timespec* FExecStamp = nullptr;
+  pid_t FPid = -1;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template <class Field>
+double MedianOf(const std::vector<RunResult>& runs, Field field) {
+  std::vector<double> values;
+  for (const RunResult& r : runs) values.push_back(static_cast<double>(r.*field));
+  return Median(values);
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PROGRAM [runs] [idle-seconds]\n", argv[0]);
+    return 2;
+  }
+  const fs::path program = fs::absolute(argv[1]);
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : DefaultRuns;
+  const int idleSeconds = argc > 3 ? std::max(1, std::atoi(argv[3])) : DefaultIdleSeconds;
+  try {
+    StartupBench bench(program, idleSeconds);
+    std::vector<RunResult> results;
+    for (int i = 1; i <= runs; ++i) {
+      const RunResult r = bench.Run();
+      std::printf(
+          "run %d: map %6.1f ms  start CPU %5.0f ms  settle CPU %6.2f ms  peak RSS %5.1f MiB  "
+          "idle %d s: CPU %3.0f ms (%.3f ms on CPU, %ld wake-ups)  exit %d\n",
+          i, r.MapMs, r.StartCpuMs, r.SettleCpuMs, r.PeakRssMiB, idleSeconds, r.IdleCpuMs,
+          r.IdlePreciseMs, r.IdleSwitches, r.ExitCode);
+      std::fflush(stdout);
+      results.push_back(r);
+    }
+    const double map = MedianOf(results, &RunResult::MapMs);
+    const double rss = MedianOf(results, &RunResult::PeakRssMiB);
+    const double idle = MedianOf(results, &RunResult::IdleCpuMs);
+    const double wakeups = MedianOf(results, &RunResult::IdleSwitches);
+    std::printf("median of %d runs: map %.1f ms (target <= %.0f: %s)  peak RSS %.1f MiB "
+                "(target <= %.0f: %s)  idle CPU over %d s %.0f ms, %.0f wake-ups (target 0: %s)"
+                "  start CPU %.0f ms  settle CPU %.2f ms\n",
+                runs, map, MapTargetMs, Verdict(map <= MapTargetMs), rss, RssTargetMiB,
+                Verdict(rss <= RssTargetMiB), idleSeconds, idle, wakeups,
+                Verdict(idle == 0 && wakeups == 0),
+                MedianOf(results, &RunResult::StartCpuMs),
+                MedianOf(results, &RunResult::SettleCpuMs));
+    const bool exitedCleanly = std::all_of(results.begin(), results.end(),
+                                           [](const RunResult& r) { return r.ExitCode == 0; });
+    if (!exitedCleanly) std::printf("the program did not always exit with 0\n");
+    return exitedCleanly ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_startup: %s\n", error.what());
+    return 1;
+  }
+}

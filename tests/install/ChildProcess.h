@@ -1,0 +1,45 @@
+#pragma once
+
+// A program started with its own arguments, environment and current directory, its output
+// going to a file: the installer, `make`, the installed game, or the game under valgrind.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ChildOptions {
+  std::vector<std::string> Arguments;  // the program (found on PATH) and its arguments
+  std::filesystem::path WorkingFolder = "/";
+  std::filesystem::path OutputFile;  // standard output and error
+  std::vector<std::string> Set;      // NAME=VALUE entries added to the test's environment
+  std::vector<std::string> Unset;    // names removed from it
+};
+
+class ChildProcess {
+ public:
+  explicit ChildProcess(const ChildOptions& options);
+  // A child still running is killed: nothing outlives the test.
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Running();
+  // The exit code; a death by signal N reads as 128 + N. Kills the child when it has not ended
+  // in time and throws.
+  int WaitForExit(std::chrono::milliseconds timeout);
+  std::string Output() const;
+
+ private:
+  bool Reap(int options);
+
+  std::filesystem::path FOutputFile;
+  pid_t FPid = -1;
+  std::optional<int> FExitCode;
+};
+
+// Starts the program, waits for its end and returns its exit code.
+int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout);
