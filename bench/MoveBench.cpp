@@ -89,9 +89,10 @@ void Report(const char* what, const std::vector<Move>& moves) {
     wall.push_back(m.wall * 1000);
     cpu.push_back(m.cpu * 1000);
   }
-  std::printf("%-28s moves %3zu  wall median %8.3f ms  max %8.3f ms  cpu median %7.3f ms  max %7.3f ms\n",
-              what, moves.size(), Median(wall), *std::max_element(wall.begin(), wall.end()),
-              Median(cpu), *std::max_element(cpu.begin(), cpu.end()));
+  std::printf(
+      "%-28s moves %3zu  wall median %8.3f ms  max %8.3f ms  cpu median %7.3f ms  max %7.3f ms\n",
+      what, moves.size(), Median(wall), *std::max_element(wall.begin(), wall.end()), Median(cpu),
+      *std::max_element(cpu.begin(), cpu.end()));
 }
 
 }  // namespace

@@ -15,8 +15,12 @@ constexpr int CellBevel = 8;
 constexpr int BoardLeft = 10;
 constexpr int BoardTop = 12;
 
-constexpr int CellLeft(int column) { return BoardLeft + CellSize * column; }
-constexpr int CellTop(int row) { return BoardTop + CellSize * row; }
+constexpr int CellLeft(int column) {
+  return BoardLeft + CellSize * column;
+}
+constexpr int CellTop(int row) {
+  return BoardTop + CellSize * row;
+}
 
 // The empty marker: empty cells and cells marked for removal are white.
 constexpr TColor EmptyColour = clWhite;

@@ -13,7 +13,9 @@ constexpr int ShiftPasses = 12;
 
 }  // namespace
 
-int TForm1::ScoreFactor(int colourCount) { return 10 * (colourCount - 2); }
+int TForm1::ScoreFactor(int colourCount) {
+  return 10 * (colourCount - 2);
+}
 
 // Rows are handled from the top, so when a white cell is reached every white cell above it in
 // its column has already become an empty cell at the top: the visible cells above it are the

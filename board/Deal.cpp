@@ -40,4 +40,6 @@ void TForm1::bStartClick(TComponent*) {
   BlocksLeft = CellCount;
 }
 
-int TForm1::ColourCount() const { return SpinEdit1->Value(); }
+int TForm1::ColourCount() const {
+  return SpinEdit1->Value();
+}

@@ -17,7 +17,9 @@ constexpr int dirUp = 0, dirRight = 1, dirDown = 2, dirLeft = 3;
 constexpr int ColumnStep(int direction) {
   return direction == dirRight ? 1 : direction == dirLeft ? -1 : 0;
 }
-constexpr int RowStep(int direction) { return direction == dirDown ? 1 : direction == dirUp ? -1 : 0; }
+constexpr int RowStep(int direction) {
+  return direction == dirDown ? 1 : direction == dirUp ? -1 : 0;
+}
 
 // While a move runs, the game is busy; a cell click arriving then is ignored.
 class MoveGuard {

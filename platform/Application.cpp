@@ -11,7 +11,9 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication() { Application = this; }
+TApplication::TApplication() {
+  Application = this;
+}
 
 TApplication::~TApplication() {
   FForms.clear();
@@ -29,7 +31,9 @@ int TApplication::Run() {
   return QApplication::exec();
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TApplication::WaitForMessages(std::uint32_t milliseconds) {
   // The timer only wakes the event dispatcher at the deadline; any other event wakes it sooner.
@@ -45,14 +49,18 @@ void TApplication::Terminate() {
   QCoreApplication::quit();
 }
 
-void TApplication::ShowException(const std::exception& error) { ShowErrorDisplay(error.what()); }
+void TApplication::ShowException(const std::exception& error) {
+  ShowErrorDisplay(error.what());
+}
 
 std::string TApplication::ExeName() const {
   std::error_code ignored;
   return std::filesystem::canonical("/proc/self/exe", ignored).string();
 }
 
-std::string TApplication::Title() const { return ProgramTitle(ExeName()); }
+std::string TApplication::Title() const {
+  return ProgramTitle(ExeName());
+}
 
 std::string ProgramTitle(const std::string& exePath) {
   std::string name = std::filesystem::path(exePath).filename().string();

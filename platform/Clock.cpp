@@ -17,7 +17,9 @@ std::function<std::uint32_t()>& ClockSource() {
 
 }  // namespace
 
-std::uint32_t timeGetTime() { return ClockSource()(); }
+std::uint32_t timeGetTime() {
+  return ClockSource()();
+}
 
 void SetClockSource(std::function<std::uint32_t()> source) {
   ClockSource() = source ? std::move(source) : SteadyMilliseconds;

@@ -10,9 +10,15 @@ constexpr TColor Rgb(std::uint32_t rrggbb) {
   return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
 }
 
-constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
-constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t RedOf(TColor c) {
+  return c & 0xFF;
+}
+constexpr std::uint8_t GreenOf(TColor c) {
+  return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueOf(TColor c) {
+  return (c >> 16) & 0xFF;
+}
 
 constexpr TColor clBlack = Rgb(0x000000);
 constexpr TColor clWhite = Rgb(0xFFFFFF);

@@ -12,12 +12,24 @@ TControl::~TControl() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-int TControl::Left() const { return FWidget->x(); }
-int TControl::Top() const { return FWidget->y(); }
-int TControl::Width() const { return FWidget->width(); }
-int TControl::Height() const { return FWidget->height(); }
-void TControl::SetLeft(int left) { FWidget->move(left, Top()); }
-void TControl::SetTop(int top) { FWidget->move(Left(), top); }
+int TControl::Left() const {
+  return FWidget->x();
+}
+int TControl::Top() const {
+  return FWidget->y();
+}
+int TControl::Width() const {
+  return FWidget->width();
+}
+int TControl::Height() const {
+  return FWidget->height();
+}
+void TControl::SetLeft(int left) {
+  FWidget->move(left, Top());
+}
+void TControl::SetTop(int top) {
+  FWidget->move(Left(), top);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   FWidget->setGeometry(left, top, width, height);
@@ -55,7 +67,9 @@ TWinControl::~TWinControl() {
   for (TControl* c : FControls) c->FParent = nullptr;
 }
 
-QRect TWinControl::ClientRect() const { return Widget()->rect(); }
+QRect TWinControl::ClientRect() const {
+  return Widget()->rect();
+}
 
 void TWinControl::AlignControls() {
   QRect free = ClientRect();

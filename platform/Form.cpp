@@ -18,7 +18,9 @@ void TForm::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
 }
 
-void TForm::SetClientSize(int width, int height) { resize(width, height); }
+void TForm::SetClientSize(int width, int height) {
+  resize(width, height);
+}
 
 void TForm::SetColor(TColor color) {
   QPalette p = palette();

@@ -13,8 +13,10 @@ std::mt19937& Generator() {
 }  // namespace
 
 void Randomize() {
-  Generator().seed(
-      static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
+  Generator().seed(static_cast<std::mt19937::result_type>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-int Random(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Generator()); }
+int Random(int n) {
+  return std::uniform_int_distribution<int>(0, n - 1)(Generator());
+}

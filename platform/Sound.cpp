@@ -102,7 +102,9 @@ std::function<bool(const std::string&, unsigned)>& Player() {
 
 }  // namespace
 
-bool PlaySoundA(const std::string& path, unsigned flags) { return Player()(path, flags); }
+bool PlaySoundA(const std::string& path, unsigned flags) {
+  return Player()(path, flags);
+}
 
 void SetSoundPlayer(std::function<bool(const std::string& path, unsigned flags)> player) {
   Player() = player ? std::move(player) : PlayOnDevice;

@@ -5,7 +5,9 @@
 TCheckBox::TCheckBox(TComponent* owner, std::string name)
     : QCheckBox(nullptr), TControl(owner, std::move(name), this) {}
 
-void TCheckBox::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+void TCheckBox::SetCaption(const std::string& caption) {
+  setText(QString::fromStdString(caption));
+}
 
 void TCheckBox::SetColor(TColor color) {
   // A button fills its background from the Button role, not the Window role.
@@ -15,4 +17,6 @@ void TCheckBox::SetColor(TColor color) {
   setAutoFillBackground(true);
 }
 
-void TCheckBox::SetFont(const TFont& font) { ApplyFont(*this, font); }
+void TCheckBox::SetFont(const TFont& font) {
+  ApplyFont(*this, font);
+}

@@ -23,10 +23,18 @@ TEdit::TEdit(TComponent* owner, std::string name)
   });
 }
 
-std::string TEdit::Text() const { return text().toStdString(); }
+std::string TEdit::Text() const {
+  return text().toStdString();
+}
 
-void TEdit::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+void TEdit::SetText(const std::string& text) {
+  setText(QString::fromStdString(text));
+}
 
-void TEdit::SetColor(TColor color) { ApplyBaseColor(*this, color); }
+void TEdit::SetColor(TColor color) {
+  ApplyBaseColor(*this, color);
+}
 
-void TEdit::SetFont(const TFont& font) { ApplyFont(*this, font); }
+void TEdit::SetFont(const TFont& font) {
+  ApplyFont(*this, font);
+}

@@ -2,7 +2,9 @@
 
 #include "platform/TColorButton.h"
 
-TForm1::TForm1() : TForm("Form1") { CreateDesign(); }
+TForm1::TForm1() : TForm("Form1") {
+  CreateDesign();
+}
 
 TColorButton& TForm1::Cell(int column, int row) const {
   return *static_cast<TColorButton*>(Components(CellIndex[column][row]));

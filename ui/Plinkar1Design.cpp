@@ -1,5 +1,7 @@
 // The window's design: every place, size, colour, font and caption of the main window.
 
+#include "assets/Assets.h"
+#include "platform/QtFont.h"
 #include "platform/TCheckBox.h"
 #include "platform/TColorButton.h"
 #include "platform/TEdit.h"
@@ -11,8 +13,6 @@
 #include "platform/TVrGradient.h"
 #include "platform/TVrNum.h"
 #include "platform/TfcLabel.h"
-#include "assets/Assets.h"
-#include "platform/QtFont.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -161,12 +161,11 @@ void TForm1::CreateCells() {
       auto* cell = new TColorButton(this, CellName(column, row));
       const bool onBoard = column >= 9 || (column == 8 && row >= 8);
       const int designTop = onBoard ? CellTop(row) : Panel1->Top() + CellTop(row);
-      Place(cell, onBoard ? static_cast<TWinControl*>(Panel1) : this, CellLeft(column),
-            designTop, CellSize, CellSize);
+      Place(cell, onBoard ? static_cast<TWinControl*>(Panel1) : this, CellLeft(column), designTop,
+            CellSize, CellSize);
       cell->SetBevelSize(CellBevel);
       cell->SetColor(clBtnFace);
-      if (column == 0 && row == 0)
-        cell->OnClick = [this](TComponent* sender) { b00Click(sender); };
+      if (column == 0 && row == 0) cell->OnClick = [this](TComponent* sender) { b00Click(sender); };
     }
   }
 }

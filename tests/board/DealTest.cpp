@@ -127,8 +127,7 @@ TEST_P(TypedColourCount, IsReadWithinThreeToNine) {
   QTest::mouseClick(game->bStart, Qt::LeftButton);
 
   EXPECT_EQ(game->ColourCount(), GetParam().colours);
-  const std::set<TColor> expected(BlockColours.begin(),
-                                  BlockColours.begin() + GetParam().colours);
+  const std::set<TColor> expected(BlockColours.begin(), BlockColours.begin() + GetParam().colours);
   EXPECT_EQ(ColoursOnBoard(game.form()), expected);
 }
 

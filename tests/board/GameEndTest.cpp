@@ -48,15 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, CheckGameOverTest,
     ::testing::Values(
         MoveLeftCase{"NoEqualNeighbours", Checkerboard(), false},
-        MoveLeftCase{"OnlyPairInColumn13Rows8And9", With(Checkerboard(), {{13, 8, 'g'}, {13, 9, 'g'}}),
-                     true},
+        MoveLeftCase{"OnlyPairInColumn13Rows8And9",
+                     With(Checkerboard(), {{13, 8, 'g'}, {13, 9, 'g'}}), true},
         MoveLeftCase{"OnlyPairInRow9Columns12And13",
                      With(Checkerboard(), {{12, 9, 'g'}, {13, 9, 'g'}}), true},
         MoveLeftCase{"OnlyPairInTheTopLeftCorner", With(Checkerboard(), {{0, 0, 'g'}, {1, 0, 'g'}}),
                      true},
         MoveLeftCase{"DiagonalOnly", With(Checkerboard(), {{0, 0, 'g'}, {1, 1, 'g'}}), false},
-        MoveLeftCase{"EmptyNeighbours", {E, E, E, E, E, E, E, E, "ry............", "yr............"},
-                     false},
+        MoveLeftCase{
+            "EmptyNeighbours", {E, E, E, E, E, E, E, E, "ry............", "yr............"}, false},
         MoveLeftCase{"OneBlockLeft", {E, E, E, E, E, E, E, E, E, "r............."}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -47,6 +47,8 @@ TEST_P(MoveTest, ClickGivesBoardCounterAndScore) {
 
 const char* const GameOver = "Game Over! No more moves left";
 
+// The boards read as drawn.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Boards, MoveTest,
     ::testing::Values(
@@ -180,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "rgyy.........."},
                  4, 30 * 136, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The score is recomputed from all removed blocks with the colour count of the moment.
 TEST(Score, FollowsTheSpinnerAtEachCollapse) {

@@ -44,11 +44,11 @@ TEST_P(MoveCue, DependsOnTheClickedColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, MoveCue,
-                         ::testing::Values(CueCase{'m', "sound005.wav"}, CueCase{'n', "sound005.wav"},
-                                           CueCase{'g', "floop.wav"}, CueCase{'o', "floop.wav"},
-                                           CueCase{'p', "floop.wav"}, CueCase{'t', "floop.wav"},
-                                           CueCase{'r', "floop.wav"}, CueCase{'y', "floop.wav"},
-                                           CueCase{'f', "floop.wav"}),
+                         ::testing::Values(CueCase{'m', "sound005.wav"},
+                                           CueCase{'n', "sound005.wav"}, CueCase{'g', "floop.wav"},
+                                           CueCase{'o', "floop.wav"}, CueCase{'p', "floop.wav"},
+                                           CueCase{'t', "floop.wav"}, CueCase{'r', "floop.wav"},
+                                           CueCase{'y', "floop.wav"}, CueCase{'f', "floop.wav"}),
                          [](const auto& info) { return std::string(1, info.param.letter); });
 
 TEST(EndCue, WonAndLostGamesHaveTheirOwn) {
@@ -62,7 +62,7 @@ TEST(EndCue, WonAndLostGamesHaveTheirOwn) {
   game.click(0, 9);  // won
   const std::string dir = game.dataDir();
   EXPECT_EQ(played.files, (std::vector<std::string>{dir + "sound005.wav", dir + "gameover.wav",
-                                                     dir + "sound005.wav", dir + "yeehaaa.wav"}));
+                                                    dir + "sound005.wav", dir + "yeehaaa.wav"}));
 }
 
 TEST(SoundBox, UncheckedMeansSilence) {

@@ -54,9 +54,10 @@ TEST_P(FileErrorTest, HasTheGamesWording) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, FileErrorTest,
     ::testing::Values(ErrorCase{ENOENT, "File not found"}, ErrorCase{ENOTDIR, "File not found"},
-                      ErrorCase{EACCES, "File access denied"}, ErrorCase{EROFS, "File access denied"},
-                      ErrorCase{ENOSPC, "Disk full"}, ErrorCase{EFBIG, "Disk full"},
-                      ErrorCase{EIO, "I/O error 5"}, ErrorCase{EISDIR, "I/O error 21"}));
+                      ErrorCase{EACCES, "File access denied"},
+                      ErrorCase{EROFS, "File access denied"}, ErrorCase{ENOSPC, "Disk full"},
+                      ErrorCase{EFBIG, "Disk full"}, ErrorCase{EIO, "I/O error 5"},
+                      ErrorCase{EISDIR, "I/O error 21"}));
 
 struct DisplayCase {
   const char* message;
@@ -70,13 +71,14 @@ TEST_P(ErrorTextTest, EndsTheMessage) {
   EXPECT_EQ(ErrorDisplayText(GetParam().message), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ErrorTextTest,
-    ::testing::Values(DisplayCase{"File not found", "File not found."},
-                      DisplayCase{"I/O error 5", "I/O error 5."},
-                      DisplayCase{"'x' is not a valid integer value", "'x' is not a valid integer value."},
-                      DisplayCase{"Done.", "Done."}, DisplayCase{"Stop!", "Stop!"},
-                      DisplayCase{"a,", "a,"}, DisplayCase{"a/", "a/."}, DisplayCase{"", ""},
-                      DisplayCase{"\xC3\xA9", "\xC3\xA9."}));
+INSTANTIATE_TEST_SUITE_P(Texts, ErrorTextTest,
+                         ::testing::Values(DisplayCase{"File not found", "File not found."},
+                                           DisplayCase{"I/O error 5", "I/O error 5."},
+                                           DisplayCase{"'x' is not a valid integer value",
+                                                       "'x' is not a valid integer value."},
+                                           DisplayCase{"Done.", "Done."},
+                                           DisplayCase{"Stop!", "Stop!"}, DisplayCase{"a,", "a,"},
+                                           DisplayCase{"a/", "a/."}, DisplayCase{"", ""},
+                                           DisplayCase{"\xC3\xA9", "\xC3\xA9."}));
 
 }  // namespace

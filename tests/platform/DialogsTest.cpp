@@ -48,7 +48,8 @@ TEST(ErrorDisplay, ShowsWhatEscapedAHandler) {
   AnsweredDialog seen;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QTimer::singleShot(0, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) icon = box->icon();
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+      icon = box->icon();
   });
   AnswerNextDialog(&seen);
   bool afterThrow = false;

@@ -46,4 +46,6 @@ DialogAnswerer::DialogAnswerer(std::function<void(const AnsweredDialog&)> onOpen
   FTimer->start();
 }
 
-DialogAnswerer::~DialogAnswerer() { delete FTimer; }
+DialogAnswerer::~DialogAnswerer() {
+  delete FTimer;
+}

@@ -74,4 +74,6 @@ FastClock::FastClock() {
   SetClockSource([now = std::uint32_t{0}]() mutable { return now += 1000; });
 }
 
-FastClock::~FastClock() { SetClockSource({}); }
+FastClock::~FastClock() {
+  SetClockSource({});
+}

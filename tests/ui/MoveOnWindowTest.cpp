@@ -27,7 +27,9 @@ std::vector<std::string> Checkerboard() {
 }
 
 // Runs f once, after ms milliseconds of the event loop.
-void After(int ms, std::function<void()> f) { QTimer::singleShot(ms, f); }
+void After(int ms, std::function<void()> f) {
+  QTimer::singleShot(ms, f);
+}
 
 // The green block b37 has one green neighbour, below it: the click removes both, the seven
 // blocks above fall by two rows, and 60 points show with five colours.
@@ -93,7 +95,8 @@ TEST_P(PauseTest, EndsAtTheFirstReadingPastTheDeadline) {
   auto clock = std::make_shared<ClockReadings>(ClockReadings{GetParam().readings});
   SetClockSource([clock] { return (*clock)(); });
   bool handled = false;
-  QMetaObject::invokeMethod(&game.form(), [&] { handled = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &game.form(), [&] { handled = true; }, Qt::QueuedConnection);
   game->Pause();
   SetClockSource({});
   EXPECT_TRUE(handled);
@@ -158,7 +161,8 @@ TEST(ClicksDuringAMove, StartGameDealsAFreshBoard) {
   EXPECT_EQ(game->bteller->Caption(), "140 blocks left");
   EXPECT_EQ(game->BlocksLeft, 140);
   EXPECT_EQ(game->vScore->Value(), 0);
-  for (const std::string& row : game.board()) EXPECT_EQ(row.find_first_of(".W?"), std::string::npos);
+  for (const std::string& row : game.board())
+    EXPECT_EQ(row.find_first_of(".W?"), std::string::npos);
 }
 
 TEST(Keyboard, SpaceOnAFocusedCellPlaysIt) {

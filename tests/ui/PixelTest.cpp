@@ -15,9 +15,13 @@
 
 namespace {
 
-QImage Grab(TForm1& form) { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Grab(TForm1& form) {
+  return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
-TColor At(const QImage& image, QPoint p) { return FromQColor(image.pixelColor(p)); }
+TColor At(const QImage& image, QPoint p) {
+  return FromQColor(image.pixelColor(p));
+}
 
 // Where a control of the window is in window coordinates.
 QPoint InWindow(TControl& control, QPoint local) {
@@ -45,7 +49,7 @@ TEST(Pixels, StartButtonShowsItsBevelAndFace) {
   const QImage image = Grab(game.form());
   TColorButton& start = *game->bStart;
   EXPECT_EQ(At(image, InWindow(start, {6, 12})), Rgb(0x9DD3FF));
-  EXPECT_EQ(At(image, InWindow(start, {70, 1})), Rgb(0xDDFFFF));   // lightened by 64
+  EXPECT_EQ(At(image, InWindow(start, {70, 1})), Rgb(0xDDFFFF));  // lightened by 64
   EXPECT_EQ(At(image, InWindow(start, {1, 12})), Rgb(0xDDFFFF));
   EXPECT_EQ(At(image, InWindow(start, {70, 23})), Rgb(0x5D93BF));  // darkened by 64
   EXPECT_EQ(At(image, InWindow(start, {139, 12})), Rgb(0x5D93BF));
@@ -84,7 +88,8 @@ GlyphPixels CountGlyph(const QImage& image, TVrNum& display, int place) {
   GlyphPixels count;
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 11; ++x) {
-      const TColor c = At(image, InWindow(display, {display.GlyphLeft(place) + x, display.GlyphTop() + y}));
+      const TColor c =
+          At(image, InWindow(display, {display.GlyphLeft(place) + x, display.GlyphTop() + y}));
       count.lit += c == Rgb(0x84C8FF);
       count.unlit += c == Rgb(0x003E71);
     }

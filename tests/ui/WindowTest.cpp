@@ -37,18 +37,12 @@ TEST(Window, DesignPlacesEveryControl) {
   EXPECT_EQ(game->font().pixelSize(), 12);
 
   const Place places[] = {
-      {"Panel2", {0, 0, 632, 61}, "Form1"},
-      {"Panel3", {468, 61, 164, 346}, "Form1"},
-      {"Panel1", {0, 61, 468, 346}, "Form1"},
-      {"VrGradient1", {4, 4, 624, 53}, "Panel2"},
-      {"Image1", {9, 13, 448, 320}, "Panel1"},
-      {"VrGradient2", {4, 4, 156, 338}, "Panel3"},
-      {"Edit1", {56, 12, 97, 23}, "Panel3"},
-      {"SpinEdit1", {108, 40, 45, 24}, "Panel3"},
-      {"bStart", {12, 68, 141, 25}, "Panel3"},
-      {"vScore", {48, 124, 65, 29}, "Panel3"},
-      {"Memo1", {7, 176, 149, 145}, "Panel3"},
-      {"xSound", {56, 324, 61, 17}, "Panel3"},
+      {"Panel2", {0, 0, 632, 61}, "Form1"},    {"Panel3", {468, 61, 164, 346}, "Form1"},
+      {"Panel1", {0, 61, 468, 346}, "Form1"},  {"VrGradient1", {4, 4, 624, 53}, "Panel2"},
+      {"Image1", {9, 13, 448, 320}, "Panel1"}, {"VrGradient2", {4, 4, 156, 338}, "Panel3"},
+      {"Edit1", {56, 12, 97, 23}, "Panel3"},   {"SpinEdit1", {108, 40, 45, 24}, "Panel3"},
+      {"bStart", {12, 68, 141, 25}, "Panel3"}, {"vScore", {48, 124, 65, 29}, "Panel3"},
+      {"Memo1", {7, 176, 149, 145}, "Panel3"}, {"xSound", {56, 324, 61, 17}, "Panel3"},
   };
   for (const Place& p : places) {
     SCOPED_TRACE(p.name);
@@ -58,8 +52,10 @@ TEST(Window, DesignPlacesEveryControl) {
     EXPECT_EQ(dynamic_cast<TComponent*>(control->Parent())->Name(), p.parent);
   }
   // Labels size themselves to their text but keep their left edge.
-  const Place labels[] = {{"Label1", {12, 15, 0, 0}, "Panel3"}, {"Label2", {13, 44, 0, 0}, "Panel3"},
-                          {"bteller", {40, 96, 0, 0}, "Panel3"}, {"Label3", {48, 162, 0, 0}, "Panel3"},
+  const Place labels[] = {{"Label1", {12, 15, 0, 0}, "Panel3"},
+                          {"Label2", {13, 44, 0, 0}, "Panel3"},
+                          {"bteller", {40, 96, 0, 0}, "Panel3"},
+                          {"Label3", {48, 162, 0, 0}, "Panel3"},
                           {"fcLabel1", {36, 9, 0, 0}, "Panel2"}};
   for (const Place& p : labels) {
     SCOPED_TRACE(p.name);
