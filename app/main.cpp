@@ -7,7 +7,6 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   TApplication application;
   TForm1* Form1 = nullptr;
-  Application->Initialize();
   Application->CreateForm(Form1);
   return Application->Run();
 }

@@ -33,6 +33,11 @@ constexpr std::array<TColor, 9> BlockColours = {
 constexpr int MinColourCount = 3;
 constexpr int MaxColourCount = 9;
 
+// The counter's caption, with no special form for one or zero blocks.
+inline std::string BlocksLeftCaption(int count) {
+  return std::to_string(count) + " blocks left";
+}
+
 // Name of the cell button of (column, row): "b" + column + row, as in b00, b37, b139.
 inline std::string CellName(int column, int row) {
   return "b" + std::to_string(column) + std::to_string(row);

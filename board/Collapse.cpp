@@ -36,7 +36,7 @@ bool TForm1::DestroyBlocks() {
       Cell(c, r - j).SetVisible(false);
     }
   }
-  bteller->SetCaption(std::to_string(count) + " blocks left");
+  bteller->SetCaption(BlocksLeftCaption(count));
   BlocksLeft = count;
   vScore->SetValue(ScoreFactor(ColourCount()) * (CellCount - count));
   return true;

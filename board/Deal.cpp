@@ -35,7 +35,7 @@ void TForm1::bStartClick(TComponent*) {
       cell.SetVisible(true);
     }
   }
-  bteller->SetCaption("140 blocks left");
+  bteller->SetCaption(BlocksLeftCaption(CellCount));
   vScore->SetValue(0);
   BlocksLeft = CellCount;
 }

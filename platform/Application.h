@@ -17,7 +17,6 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  void Initialize() {}
   // Creates a window; the first one created becomes the main window. The application owns it.
   template <class F>
   void CreateForm(F*& reference) {

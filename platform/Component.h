@@ -14,7 +14,6 @@ class TComponent {
   TComponent& operator=(const TComponent&) = delete;
 
   const std::string& Name() const { return FName; }
-  TComponent* Owner() const { return FOwner; }
 
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int index) const { return FComponents.at(index); }

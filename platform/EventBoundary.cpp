@@ -8,7 +8,7 @@ void CallHandler(const TNotifyEvent& handler, TComponent* sender) noexcept {
   try {
     handler(sender);
   } catch (const std::exception& error) {
-    ShowErrorDisplay(error.what());
+    Application->ShowException(error);
   } catch (...) {
     ShowErrorDisplay("Unknown error");
   }

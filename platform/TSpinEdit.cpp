@@ -72,15 +72,14 @@ std::optional<int> ParseInteger(std::string_view text) {
     text.remove_prefix(1);
   }
   if (text.empty()) return std::nullopt;
+  // A number too large for an int is still a number: it saturates, and the range clamps it.
   long long magnitude = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > -static_cast<long long>(INT_MIN)) return std::nullopt;
+    magnitude = std::min(magnitude * 10 + (c - '0'), -static_cast<long long>(INT_MIN));
   }
   const long long value = negative ? -magnitude : magnitude;
-  if (value > INT_MAX) return std::nullopt;
-  return static_cast<int>(value);
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 }  // namespace

@@ -77,7 +77,3 @@ std::string DecodeText(std::string_view bytes) {
   }
   return text;
 }
-
-std::string EncodeText(std::string_view utf8) {
-  return std::string(utf8);
-}

@@ -12,10 +12,6 @@
 // characters of the same code).
 std::string DecodeText(std::string_view bytes);
 
-// The bytes the game writes for a UTF-8 text: the text itself, so that DecodeText gives the same
-// text back.
-std::string EncodeText(std::string_view utf8);
-
 // The length of the valid UTF-8 sequence at the start of the bytes, 0 when there is none
 // (overlong forms, surrogates and code points past U+10FFFF are not valid).
 std::size_t Utf8SequenceLength(std::string_view bytes);

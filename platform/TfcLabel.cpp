@@ -53,7 +53,8 @@ void TfcLabel::SetExtrusionColors(TColor nearColor, TColor farColor) {
 
 void TfcLabel::AutoSize() {
   const QFontMetrics metrics(font());
-  const int extra = ExtrusionDepth + 2 * Margin;
+  // The extrusion lies within the right and bottom margin.
+  const int extra = 2 * Margin;
   resize(metrics.horizontalAdvance(QString::fromStdString(FCaption)) + extra,
          metrics.height() + extra);
 }

@@ -124,7 +124,7 @@ void TForm1::CreateDesign() {
   bteller = Place(new TLabel(this, "bteller"), Panel3, 40, 96, 83, 15);
   bteller->SetFont(WhiteBold);
   bteller->SetAlignment(TAlignment::taCenter);
-  bteller->SetCaption("140 blocks left");
+  bteller->SetCaption(BlocksLeftCaption(CellCount));
 
   vScore = Place(new TVrNum(this, "vScore"), Panel3, 48, 124, 65, 29);
   vScore->SetDigits(4);
@@ -164,6 +164,7 @@ void TForm1::CreateCells() {
       Place(cell, onBoard ? static_cast<TWinControl*>(Panel1) : this, CellLeft(column), designTop,
             CellSize, CellSize);
       cell->SetBevelSize(CellBevel);
+      cell->SetVisible(false);  // no grey buttons flash up before activation hides them
       cell->SetColor(clBtnFace);
       if (column == 0 && row == 0) cell->OnClick = [this](TComponent* sender) { b00Click(sender); };
     }

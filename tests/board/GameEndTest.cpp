@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/TEdit.h"
 #include "platform/TLabel.h"
 #include "platform/TSpinEdit.h"
 #include "platform/TVrNum.h"
@@ -13,16 +14,8 @@
 
 namespace {
 
-const std::string E = "..............";
+const std::string& E = EmptyRow;
 const char* const GameOver = "Game Over! No more moves left";
-
-// Fourteen columns of alternating red and yellow: no two neighbours are equal.
-std::vector<std::string> Checkerboard() {
-  std::vector<std::string> rows(10, std::string(14, ' '));
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 14; ++c) rows[r][c] = (r + c) % 2 ? 'r' : 'y';
-  return rows;
-}
 
 std::vector<std::string> With(std::vector<std::string> rows,
                               std::initializer_list<std::tuple<int, int, char>> cells) {
@@ -122,12 +115,13 @@ TEST(Ending, ClicksAfterALossEnterTheScoreAgain) {
   game.setBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
   DialogAnswerer answerer;
   game.click(0, 9);  // lost: 4140
-  game.click(0, 9);  // the same score again
+  game->Edit1->SetText("Ann");
+  game.click(0, 9);  // the same score again, by another name
 
   ASSERT_EQ(answerer.Seen().size(), 2u);
   EXPECT_EQ(answerer.Seen()[1].text, GameOver);
   const std::string table = FileText(game.dataDir() + "plinkar.hs");
-  EXPECT_EQ(table.substr(0, 40), "1. 4140 - Vostel\r\n2. 4140 - Vostel\r\n3. 1");
+  EXPECT_EQ(table.substr(0, 41), "1. 4140 - Vostel\r\n2. 4140 - Ann\r\n3. 1000 -");
 }
 
 TEST(Ending, RescaledScoreIsOfferedAfterALoss) {

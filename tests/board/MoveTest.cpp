@@ -21,7 +21,7 @@ struct MoveCase {
   const char* message;
 };
 
-const std::string E = "..............";
+const std::string& E = EmptyRow;
 
 class MoveTest : public ::testing::TestWithParam<MoveCase> {};
 
@@ -188,9 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Score, FollowsTheSpinnerAtEachCollapse) {
   FastClock clock;
   GameWindow game;
-  std::vector<std::string> rows(10, std::string(14, ' '));
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 14; ++c) rows[r][c] = (r + c) % 2 ? 'r' : 'y';
+  std::vector<std::string> rows = Checkerboard();
   rows[9].replace(0, 12, std::string(12, 'g'));  // 12 green along the bottom
   rows[0].replace(0, 8, std::string(8, 't'));    // 8 teal along the top
   game.setBoard(rows);

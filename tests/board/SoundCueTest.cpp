@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string E = "..............";
+const std::string& E = EmptyRow;
 
 // Records the files the game asks to play instead of playing them.
 class PlayedSounds {

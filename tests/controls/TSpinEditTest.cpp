@@ -57,9 +57,9 @@ TEST_F(SpinEditTest, TypedTextReadsAsAValueInRange) {
     int value;
   };
   const Case cases[] = {
-      {"12", 9},          {"2", 3},          {"abc", 3},  {"", 3},    {"7", 7},
-      {" 4 ", 4},         {"-1", 3},         {"+6", 6},   {"5x", 3},  {"-", 3},
-      {"99999999999", 3}, {"2147483647", 9}, {"0009", 9}, {"6 6", 3},
+      {"12", 9},         {"2", 3},    {"abc", 3}, {"", 3},  {"7", 7},           {" 4 ", 4},
+      {"-1", 3},         {"+6", 6},   {"5x", 3},  {"-", 3}, {"99999999999", 9}, {"-99999999999", 3},
+      {"2147483647", 9}, {"0009", 9}, {"6 6", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -84,7 +84,7 @@ TEST_F(SpinEditTest, ArrowsAndKeysStepAndClamp) {
       {"12", Action::UpArrow, 1, "9"},  {"12", Action::DownKey, 1, "8"},
       {"abc", Action::UpKey, 1, "4"},   {"abc", Action::DownArrow, 1, "3"},
       {" 7 ", Action::DownKey, 1, "6"}, {"-5", Action::UpKey, 1, "4"},
-      {"8", Action::UpKey, 1, "9"},     {"99999999999", Action::UpArrow, 1, "4"},
+      {"8", Action::UpKey, 1, "9"},     {"99999999999", Action::UpArrow, 1, "9"},
       {"5", Action::UpArrow, 2, "7"},   {"8", Action::UpKey, 2, "9"},
       {"4", Action::DownArrow, 2, "3"},
   };

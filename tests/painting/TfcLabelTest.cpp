@@ -57,7 +57,7 @@ TEST(TfcLabel, SizesItselfToItsTextAndKeepsItsLeftAndTop) {
   TfcLabel label(nullptr, "fcLabel1");
   DesignTitle(label);
   const QFontMetrics metrics(ToQFont(Title));
-  const int extra = TfcLabel::ExtrusionDepth + 2 * TfcLabel::Margin;
+  const int extra = 10;  // the text plus 10 pixels each way; the extrusion lies in the margin
   EXPECT_EQ(label.Left(), 36);
   EXPECT_EQ(label.Top(), 9);
   EXPECT_EQ(label.Width(), metrics.horizontalAdvance("Plinkar") + extra);

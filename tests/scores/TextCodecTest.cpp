@@ -48,12 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ValidAfterInvalid", "\xE9\xC3\xA9", "\xC3\xA9\xC3\xA9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextCodec, EncodedTextDecodesToItself) {
-  for (const std::string text :
-       {"Vostel", "Zo\xC3\xAB", "\xE2\x82\xAC 5", "", "\xF0\x9F\x8E\xB2"}) {
-    EXPECT_EQ(EncodeText(text), text);
-    EXPECT_EQ(DecodeText(EncodeText(text)), text);
-  }
+// A name typed in the game is stored as its UTF-8 bytes and shows as itself.
+TEST(TextCodec, TypedTextDecodesToItself) {
+  for (const std::string text : {"Vostel", "Zo\xC3\xAB", "\xE2\x82\xAC 5", "", "\xF0\x9F\x8E\xB2"})
+    EXPECT_EQ(DecodeText(text), text);
 }
 
 }  // namespace

@@ -26,6 +26,13 @@ TColor ColourOf(char letter) {
   throw std::invalid_argument(std::string("no colour for letter ") + letter);
 }
 
+std::vector<std::string> Checkerboard() {
+  std::vector<std::string> rows(RowCount, std::string(ColumnCount, ' '));
+  for (int r = 0; r < RowCount; ++r)
+    for (int c = 0; c < ColumnCount; ++c) rows[r][c] = (r + c) % 2 ? 'r' : 'y';
+  return rows;
+}
+
 GameWindow::GameWindow() : FForm(std::make_unique<TForm1>()) {
   FDataDir = FDir.path().toStdString() + "/";
   FForm->Show();

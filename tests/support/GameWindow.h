@@ -42,5 +42,9 @@ class FastClock {
   ~FastClock();
 };
 
+// An empty row, and a full board of red and yellow in which no two neighbours are equal.
+inline const std::string EmptyRow = "..............";
+std::vector<std::string> Checkerboard();
+
 char LetterOf(TColor colour);
 TColor ColourOf(char letter);

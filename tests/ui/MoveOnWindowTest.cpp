@@ -16,15 +16,7 @@
 
 namespace {
 
-const std::string E = "..............";
-
-// A full board without equal neighbours but for the groups a test puts in.
-std::vector<std::string> Checkerboard() {
-  std::vector<std::string> rows(10, std::string(14, ' '));
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 14; ++c) rows[r][c] = (r + c) % 2 ? 'r' : 'y';
-  return rows;
-}
+const std::string& E = EmptyRow;
 
 // Runs f once, after ms milliseconds of the event loop.
 void After(int ms, std::function<void()> f) {

@@ -129,6 +129,15 @@ TEST_P(Resize, KeepsTheBoardInPlace) {
   for (int c = 0; c < ColumnCount; ++c)
     for (int r = 0; r < RowCount; ++r)
       ASSERT_EQ(game->Cell(c, r).geometry(), QRect(10 + 32 * c, 12 + 32 * r, 32, 32));
+
+  std::vector<std::string> rows = Checkerboard();
+  rows[9][0] = rows[9][1] = 'g';
+  rows[0][5] = rows[0][6] = 'p';
+  game.setBoard(rows);
+  FastClock clock;
+  game.click(1, 9);
+  EXPECT_EQ(game->BlocksLeft, 138);
+  EXPECT_EQ(game.board()[0].substr(0, 2), "..");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Resize,
