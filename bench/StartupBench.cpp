@@ -55,7 +55,9 @@ const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav", "g
 constexpr double MapTargetMs = 60;
 constexpr double RssTargetMiB = 40;
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what);
+}
 
 double Milliseconds(const timespec& from, const timespec& to) {
   return static_cast<double>(to.tv_sec - from.tv_sec) * 1e3 +
@@ -111,7 +113,7 @@ CpuUse ReadCpuUse(pid_t pid) {
 
 struct RunResult {
   double MapMs = 0;
-  double StartCpuMs = 0;  // CPU used from exec to the map
+  double StartCpuMs = 0;   // CPU used from exec to the map, by the threads still running
   double SettleCpuMs = 0;  // CPU used in the second after the map
   double IdleCpuMs = 0;
   double IdlePreciseMs = 0;
@@ -139,8 +141,8 @@ class StartupBench {
       fs::copy_file(program.parent_path() / sound, FFolder / "game" / sound);
 
     // The child writes the moment just before its exec here, so fork's cost is not counted.
-    void* shared = mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* shared =
+        mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) Fail("cannot map shared memory");
     FExecStamp = static_cast<timespec*>(shared);
   }
@@ -162,7 +164,7 @@ class StartupBench {
     RunResult result;
     const Window window = WaitForMap(result.MapMs);
     const CpuUse atMap = ReadCpuUse(FPid);
-    result.StartCpuMs = atMap.TickMs;
+    result.StartCpuMs = atMap.PreciseMs;
 
     std::this_thread::sleep_for(SettleTime);
     const CpuUse settled = ReadCpuUse(FPid);
@@ -255,8 +257,8 @@ class StartupBench {
         FPid = -1;
         Fail("the program ended before mapping its window; its output:\n" + Output());
       }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
       if (left.count() <= 0) Fail("the program mapped no window; its output:\n" + Output());
       // Short polls, so the death of the program is seen without a signal handler.
       pollfd p{ConnectionNumber(FDisplay), POLLIN, 0};
@@ -305,7 +307,9 @@ double MedianOf(const std::vector<RunResult>& runs, Field field) {
   return Median(values);
 }
 
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+const char* Verdict(bool met) {
+  return met ? "met" : "MISSED";
+}
 
 }  // namespace
 
@@ -318,12 +322,14 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : DefaultRuns;
   const int idleSeconds = argc > 3 ? std::max(1, std::atoi(argv[3])) : DefaultIdleSeconds;
   try {
+    // Other work on the machine lengthens every figure but the memory; the load shows how much.
+    std::printf("load average before: %s", ReadFileBytes("/proc/loadavg").c_str());
     StartupBench bench(program, idleSeconds);
     std::vector<RunResult> results;
     for (int i = 1; i <= runs; ++i) {
       const RunResult r = bench.Run();
       std::printf(
-          "run %d: map %6.1f ms  start CPU %5.0f ms  settle CPU %6.2f ms  peak RSS %5.1f MiB  "
+          "run %d: map %6.1f ms  start CPU %5.1f ms  settle CPU %6.2f ms  peak RSS %5.1f MiB  "
           "idle %d s: CPU %3.0f ms (%.3f ms on CPU, %ld wake-ups)  exit %d\n",
           i, r.MapMs, r.StartCpuMs, r.SettleCpuMs, r.PeakRssMiB, idleSeconds, r.IdleCpuMs,
           r.IdlePreciseMs, r.IdleSwitches, r.ExitCode);
@@ -334,14 +340,15 @@ int main(int argc, char** argv) {
     const double rss = MedianOf(results, &RunResult::PeakRssMiB);
     const double idle = MedianOf(results, &RunResult::IdleCpuMs);
     const double wakeups = MedianOf(results, &RunResult::IdleSwitches);
-    std::printf("median of %d runs: map %.1f ms (target <= %.0f: %s)  peak RSS %.1f MiB "
-                "(target <= %.0f: %s)  idle CPU over %d s %.0f ms, %.0f wake-ups (target 0: %s)"
-                "  start CPU %.0f ms  settle CPU %.2f ms\n",
-                runs, map, MapTargetMs, Verdict(map <= MapTargetMs), rss, RssTargetMiB,
-                Verdict(rss <= RssTargetMiB), idleSeconds, idle, wakeups,
-                Verdict(idle == 0 && wakeups == 0),
-                MedianOf(results, &RunResult::StartCpuMs),
-                MedianOf(results, &RunResult::SettleCpuMs));
+    std::printf(
+        "median of %d runs: map %.1f ms (target <= %.0f: %s)  peak RSS %.1f MiB "
+        "(target <= %.0f: %s)  idle CPU over %d s %.0f ms, %.0f wake-ups (target 0: %s)"
+        "  start CPU %.1f ms  settle CPU %.2f ms\n",
+        runs, map, MapTargetMs, Verdict(map <= MapTargetMs), rss, RssTargetMiB,
+        Verdict(rss <= RssTargetMiB), idleSeconds, idle, wakeups,
+        Verdict(idle == 0 && wakeups == 0), MedianOf(results, &RunResult::StartCpuMs),
+        MedianOf(results, &RunResult::SettleCpuMs));
+    std::printf("load average after: %s", ReadFileBytes("/proc/loadavg").c_str());
     const bool exitedCleanly = std::all_of(results.begin(), results.end(),
                                            [](const RunResult& r) { return r.ExitCode == 0; });
     if (!exitedCleanly) std::printf("the program did not always exit with 0\n");

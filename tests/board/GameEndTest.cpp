@@ -121,7 +121,7 @@ TEST(Ending, ClicksAfterALossEnterTheScoreAgain) {
   ASSERT_EQ(answerer.Seen().size(), 2u);
   EXPECT_EQ(answerer.Seen()[1].text, GameOver);
   const std::string table = FileText(game.dataDir() + "plinkar.hs");
-  EXPECT_EQ(table.substr(0, 41), "1. 4140 - Vostel\r\n2. 4140 - Ann\r\n3. 1000 -");
+  EXPECT_EQ(table.substr(0, 42), "1. 4140 - Vostel\r\n2. 4140 - Ann\r\n3. 1000 -");
 }
 
 TEST(Ending, RescaledScoreIsOfferedAfterALoss) {

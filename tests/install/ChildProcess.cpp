@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -103,9 +104,22 @@ int ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
   return *FExitCode;
 }
 
-std::string ChildProcess::Output() const { return ReadFileBytes(FOutputFile); }
+std::string ChildProcess::Output() const {
+  return ReadFileBytes(FOutputFile);
+}
 
 int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout) {
   ChildProcess child(options);
   return child.WaitForExit(timeout);
+}
+
+TemporaryFolder::TemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "plinkar-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) FailErrno("cannot make a temporary folder");
+  FPath = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  if (!FKeep) std::filesystem::remove_all(FPath, ignored);
 }
