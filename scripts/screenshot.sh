@@ -6,6 +6,7 @@ program=$(readlink -f "$1")
 out=$2
 deal=${3:-}
 
+game="" xvfb=""
 work=$(mktemp -d)
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$program" "$(dirname "$program")"/*.wav "$work"/
@@ -18,7 +19,7 @@ export DISPLAY=:$display
 (cd / && SDL_AUDIODRIVER=dummy "$work/$(basename "$program")") &
 game=$!
 
-window=$(xdotool search --sync --onlyvisible --name '^ Plinkar$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ Plinkar$' | head -n 1)
 sleep 0.5
 if [ -n "$deal" ]; then
   eval "$(xdotool getwindowgeometry --shell "$window")"
