@@ -10,7 +10,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build run test test-asan fuzz install uninstall bench format clean
+.PHONY: all deps build run test test-asan fuzz install uninstall bench tidy format clean
 
 all: build
 
@@ -55,6 +55,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_BUILD   ?= build-fuzz
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_BUILD)
+
+# clang-tidy over the game's own sources (.clang-tidy at the root).
+tidy: build
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '/(app|ui|board|scores|platform|assets)/'
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -2,13 +2,14 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/QtFont.h"
 
 namespace {
 
 QColor Mix(const QColor& from, const QColor& to, double t) {
-  auto channel = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
+  auto channel = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
   return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
                 channel(from.blue(), to.blue()));
 }

@@ -15,9 +15,14 @@ void MakeEmbeddedSource(const std::filesystem::path& cpp,
     text += "const std::uint8_t " + symbol + "[] = {";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (i % 20 == 0) text += "\n    ";
-      text += std::to_string(bytes[i]) + ",";
+      text += std::to_string(bytes[i]);
+      text += ',';
     }
-    text += "\n};\nconst std::size_t " + symbol + "Size = sizeof " + symbol + ";\n\n";
+    text += "\n};\nconst std::size_t ";
+    text += symbol;
+    text += "Size = sizeof ";
+    text += symbol;
+    text += ";\n\n";
   }
   WriteFileBytes(cpp, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
