@@ -2,6 +2,7 @@
 // mapping of its window, the CPU it then uses while idle, and its peak resident memory.
 //
 //   build/bench/bench_startup build/bin/Plinkar [runs] [idle-seconds]
+//   build/bench/bench_startup build/bench/bench_qt_floor    (the same for a bare Qt window)
 //
 // The program and its sounds are copied to a temporary folder and started from another current
 // directory, as a player's installed copy would be. No window manager runs.
@@ -137,8 +138,10 @@ class StartupBench {
     fs::create_directory(FFolder / "game");
     FProgram = FFolder / "game" / program.filename();
     fs::copy_file(program, FProgram);
+    // The sounds go along where there are any: the floor program has none.
     for (const char* sound : SoundFiles)
-      fs::copy_file(program.parent_path() / sound, FFolder / "game" / sound);
+      if (fs::exists(program.parent_path() / sound))
+        fs::copy_file(program.parent_path() / sound, FFolder / "game" / sound);
 
     // The child writes the moment just before its exec here, so fork's cost is not counted.
     void* shared =
@@ -200,6 +203,7 @@ class StartupBench {
     }
     environment.push_back("DISPLAY=" + FX.DisplayName());
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string programText = FProgram.string();
@@ -303,6 +307,7 @@ double Median(std::vector<double> v) {
 template <class Field>
 double MedianOf(const std::vector<RunResult>& runs, Field field) {
   std::vector<double> values;
+  values.reserve(runs.size());
   for (const RunResult& r : runs) values.push_back(static_cast<double>(r.*field));
   return Median(values);
 }

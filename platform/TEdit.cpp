@@ -1,14 +1,14 @@
 #include "platform/TEdit.h"
 
-#include <QRegularExpression>
-
 #include "platform/QtFont.h"
 
 namespace {
 
 // The first line of the text, without characters that would end or cut a line of a text file.
 QString SingleLine(const QString& text) {
-  QString line = text.section(QRegularExpression("[\r\n]"), 0, 0);
+  qsizetype end = 0;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  QString line = text.left(end);
   line.remove(QChar(0x1A));
   return line;
 }

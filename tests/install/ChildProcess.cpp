@@ -48,10 +48,12 @@ std::vector<std::string> EnvironmentFor(const ChildOptions& options) {
 ChildProcess::ChildProcess(const ChildOptions& options) : FOutputFile(options.OutputFile) {
   std::vector<std::string> environment = EnvironmentFor(options);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::vector<std::string> arguments = options.Arguments;
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
