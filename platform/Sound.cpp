@@ -65,14 +65,14 @@ SoundDevice& Device() {
 
 // Reads the WAV file and converts it to the device format; empty when it cannot be read.
 std::vector<Uint8> LoadCue(const std::string& path) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec fileFormat{};
   Uint8* wav = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &wav, &length)) return {};
+  if (!SDL_LoadWAV(path.c_str(), &fileFormat, &wav, &length)) return {};
   std::vector<Uint8> samples;
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate) >=
-      0) {
+  if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, kFormat,
+                        kChannels, kRate) >= 0) {
     cvt.len = static_cast<int>(length);
     samples.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
     if (length > 0) std::memcpy(samples.data(), wav, length);
