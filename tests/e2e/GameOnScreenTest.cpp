@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 // The window's design, in pixels of its client area.
 constexpr int WindowWidth = 632;
 constexpr int WindowHeight = 407;
-struct Rect {
-  int Left, Top, Width, Height;
-};
-constexpr Rect BoardPanel{0, 61, 468, 346};
-constexpr Rect SidePanel{468, 61, 164, 346};
-// Inside the side panel.
-constexpr Rect StartButton{12, 68, 141, 25};
-constexpr Rect ColourSpinner{108, 40, 45, 24};
 constexpr int DesignColourCount = 5;
 constexpr int PointsPerBlockWithNineColours = 70;
 
@@ -36,9 +28,6 @@ constexpr auto StepTimeout = 10s;
 constexpr auto ExitTimeout = 20s;
 // Every move removes two blocks at least.
 constexpr int MaxMoves = CellCount / 2;
-
-// Enough different colours at the cell centres to tell the photograph from a plain panel.
-constexpr size_t PictureColoursAtLeast = 20;
 
 const std::string DefaultTable =
     "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
@@ -61,14 +50,6 @@ std::string TableAfterEntry(int score) {
   for (int rank = 1; rank <= 9; ++rank)
     table += std::to_string(rank) + ". " + entries[rank - 1] + "\r\n";
   return table;
-}
-
-size_t DistinctCentres(const Grab& panel) {
-  std::set<Rgb24> colours;
-  for (int c = 0; c < ColumnCount; ++c)
-    for (int r = 0; r < RowCount; ++r)
-      colours.insert(panel.At(CellLeft(c) + CellSize / 2, CellTop(r) + CellSize / 2));
-  return colours.size();
 }
 
 // Every cell as a button reads it; hidden cells read as OtherCell.

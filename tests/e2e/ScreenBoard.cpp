@@ -1,6 +1,7 @@
 #include "tests/e2e/ScreenBoard.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -156,4 +157,12 @@ Cells AfterMove(const Cells& cells, CellPosition at) {
     after[ColumnCount - 1].fill(EmptyCell);
   }
   return after;
+}
+
+std::size_t DistinctCentres(const Grab& panel) {
+  std::set<Rgb24> colours;
+  for (int c = 0; c < ColumnCount; ++c)
+    for (int r = 0; r < RowCount; ++r)
+      colours.insert(panel.At(CellLeft(c) + CellSize / 2, CellTop(r) + CellSize / 2));
+  return colours.size();
 }

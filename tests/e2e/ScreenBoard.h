@@ -10,6 +10,25 @@
 #include "board/BoardGeometry.h"
 #include "tests/e2e/XSession.h"
 
+// The window's design, in pixels of its client area, where the tests click and look.
+struct Rect {
+  int Left, Top, Width, Height;
+};
+constexpr Rect BoardPanel{0, 61, 468, 346};
+constexpr Rect SidePanel{468, 61, 164, 346};
+// Inside the side panel.
+constexpr Rect StartButton{12, 68, 141, 25};
+constexpr Rect ColourSpinner{108, 40, 45, 24};
+
+// The sound cues that sit beside the program file.
+inline const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav",
+                                         "gameover.wav"};
+
+// Enough different colours at the cell centres to tell the photograph from a plain panel.
+constexpr std::size_t PictureColoursAtLeast = 20;
+// How many different colours the cell centres of a grab of the board panel show.
+std::size_t DistinctCentres(const Grab& panel);
+
 // What a cell shows: a block of colour index 0 … 8, or one of these.
 constexpr int EmptyCell = -1;   // the background picture shows through
 constexpr int MarkedCell = -2;  // a white button: a group about to be removed

@@ -17,16 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav", "gameover.wav"};
 constexpr int IconSize = 32;
-
-// The window's design, in pixels of its client area.
-struct Rect {
-  int Left, Top, Width, Height;
-};
-constexpr Rect BoardPanel{0, 61, 468, 346};
-constexpr Rect SidePanel{468, 61, 164, 346};
-constexpr Rect StartButton{12, 68, 141, 25};  // inside the side panel
 
 constexpr auto ToolTimeout = 120s;
 constexpr auto StartTimeout = 15s;

@@ -15,29 +15,12 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav", "gameover.wav"};
 constexpr int ValgrindErrorExit = 42;
-
-struct Rect {
-  int Left, Top, Width, Height;
-};
-constexpr Rect BoardPanel{0, 61, 468, 346};
-constexpr Rect SidePanel{468, 61, 164, 346};
-constexpr Rect StartButton{12, 68, 141, 25};  // inside the side panel
-constexpr size_t PictureColoursAtLeast = 20;
 
 // The program runs some thirty times slower under memcheck, more on a busy machine.
 constexpr auto StartTimeout = 180s;
 constexpr auto StepTimeout = 120s;
 constexpr auto ExitTimeout = 300s;
-
-size_t DistinctCentres(const Grab& panel) {
-  std::set<Rgb24> colours;
-  for (int c = 0; c < ColumnCount; ++c)
-    for (int r = 0; r < RowCount; ++r)
-      colours.insert(panel.At(CellLeft(c) + CellSize / 2, CellTop(r) + CellSize / 2));
-  return colours.size();
-}
 
 class UnderMemcheck : public ::testing::Test {
  protected:
