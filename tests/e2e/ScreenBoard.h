@@ -20,10 +20,6 @@ constexpr Rect SidePanel{468, 61, 164, 346};
 constexpr Rect StartButton{12, 68, 141, 25};
 constexpr Rect ColourSpinner{108, 40, 45, 24};
 
-// The sound cues that sit beside the program file.
-inline const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav",
-                                         "gameover.wav"};
-
 // Enough different colours at the cell centres to tell the photograph from a plain panel.
 constexpr std::size_t PictureColoursAtLeast = 20;
 // How many different colours the cell centres of a grab of the board panel show.

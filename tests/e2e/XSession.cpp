@@ -19,8 +19,6 @@
 #include <stdexcept>
 #include <string_view>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -28,7 +26,6 @@ namespace {
 
 constexpr auto ServerStartTimeout = 10s;
 constexpr auto ServerStopTimeout = 5s;
-const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav", "gameover.wav"};
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what);
@@ -48,12 +45,6 @@ int IgnoreXError(Display*, XErrorEvent*) {
 void DieWithParent(pid_t parent) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);
-}
-
-fs::path MakeTemporaryFolder() {
-  std::string pattern = (fs::temp_directory_path() / "plinkar-e2e-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) FailErrno("cannot make a temporary folder");
-  return pattern;
 }
 
 // Stops a child: a polite signal first, then a hard one when it does not end in time.
@@ -281,84 +272,21 @@ void XSession::SendDeleteWindow(Window window) {
 }
 
 ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayName)
-    : FFolder(MakeTemporaryFolder()), FProgramFolder(FFolder / "game") {
+    : FProgramFolder(FFolder.Path() / "game") {
   const fs::path program = FProgramFolder / programFile.filename();
-  try {
-    fs::create_directory(FProgramFolder);
-    fs::copy_file(programFile, program);
-    fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
-    for (const char* sound : SoundFiles)
-      fs::copy_file(programFile.parent_path() / sound, FProgramFolder / sound);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(FFolder, ignored);
-    throw;
-  }
+  fs::create_directory(FProgramFolder);
+  fs::copy_file(programFile, program);
+  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+  for (const char* sound : SoundFiles)
+    fs::copy_file(programFile.parent_path() / sound, FProgramFolder / sound);
 
-  // The xcb platform, as on a desktop: the test runner's offscreen choice must not reach it.
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) {
-    const std::string_view entry(*e);
-    if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("DISPLAY="))
-      environment.emplace_back(entry);
-  }
-  environment.push_back("DISPLAY=" + displayName);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::string programText = program.string();
-  char* argv[] = {programText.data(), nullptr};
-
-  const int logFd = open((FFolder / "output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (logFd < 0) FailErrno("cannot make the program's log file");
-  const pid_t parent = getpid();
-  FPid = fork();
-  if (FPid < 0) FailErrno("cannot start the program");
-  if (FPid == 0) {
-    DieWithParent(parent);
-    dup2(logFd, STDOUT_FILENO);
-    dup2(logFd, STDERR_FILENO);
-    closefrom(STDERR_FILENO + 1);
-    // Any folder but the program's: the game must find its files beside itself.
-    if (chdir("/") != 0) _exit(127);
-    execve(argv[0], argv, envp.data());
-    _exit(127);
-  }
-  close(logFd);
-}
-
-ProgramRun::~ProgramRun() {
-  if (Running()) {
-    kill(FPid, SIGKILL);
-    Reap(0);
-  }
-  std::error_code ignored;
-  if (!FKeep) fs::remove_all(FFolder, ignored);
-}
-
-bool ProgramRun::Reap(int options) {
-  int status = 0;
-  if (waitpid(FPid, &status, options) != FPid) return false;
-  FExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return true;
-}
-
-bool ProgramRun::Running() {
-  if (FExitCode) return false;
-  return !Reap(WNOHANG);
-}
-
-int ProgramRun::WaitForExit(std::chrono::milliseconds timeout) {
-  if (!WaitUntil(timeout, [this] { return !Running(); })) {
-    kill(FPid, SIGKILL);
-    Reap(0);
-    Fail("the program did not end within " + std::to_string(timeout.count()) + " ms");
-  }
-  return *FExitCode;
-}
-
-std::string ProgramRun::Output() const {
-  return ReadFileBytes(FFolder / "output.log");
+  // Started from any folder but the program's, on the xcb platform as on a desktop: the game
+  // must find its files beside itself, and the test runner's offscreen choice must not reach it.
+  FChild = std::make_unique<ChildProcess>(ChildOptions{{program.string()},
+                                                       "/",
+                                                       FFolder.Path() / "output.log",
+                                                       {"DISPLAY=" + displayName},
+                                                       {"QT_QPA_PLATFORM"}});
 }
 
 std::string ReadFileBytes(const fs::path& file) {

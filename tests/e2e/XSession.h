@@ -10,10 +10,17 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/e2e/ChildProcess.h"
+
+// The sound cues that sit beside the program file.
+inline const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav",
+                                         "gameover.wav"};
 
 // A pixel in the usual #RRGGBB notation.
 using Rgb24 = std::uint32_t;
@@ -93,31 +100,24 @@ class XSession {
 class ProgramRun {
  public:
   ProgramRun(const std::filesystem::path& programFile, const std::string& displayName);
-  ~ProgramRun();
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
 
   // The folder holding the copied program.
   const std::filesystem::path& ProgramFolder() const { return FProgramFolder; }
   // A place for the test's own files, outside the program's folder.
-  const std::filesystem::path& WorkFolder() const { return FFolder; }
-  bool Running();
+  const std::filesystem::path& WorkFolder() const { return FFolder.Path(); }
+  bool Running() { return FChild->Running(); }
   // The exit code; a death by signal N reads as 128 + N. Kills the program when it has not
   // ended in time and throws.
-  int WaitForExit(std::chrono::milliseconds timeout);
+  int WaitForExit(std::chrono::milliseconds timeout) { return FChild->WaitForExit(timeout); }
   // What the program wrote to its standard output and error.
-  std::string Output() const;
+  std::string Output() const { return FChild->Output(); }
   // Leaves the folder in place at the end, for looking at a failure.
-  void KeepFolder() { FKeep = true; }
+  void KeepFolder() { FFolder.Keep(); }
 
  private:
-  bool Reap(int options);
-
-  std::filesystem::path FFolder;
+  TemporaryFolder FFolder;  // outlives the program, which is killed first
   std::filesystem::path FProgramFolder;
-  pid_t FPid = -1;
-  std::optional<int> FExitCode;
-  bool FKeep = false;
+  std::unique_ptr<ChildProcess> FChild;
 };
 
 // Polls `condition` every 10 ms until it holds or `timeout` has passed; true when it held.

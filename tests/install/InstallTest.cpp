@@ -10,7 +10,7 @@
 
 #include "tests/e2e/ScreenBoard.h"
 #include "tests/e2e/XSession.h"
-#include "tests/install/ChildProcess.h"
+#include "tests/e2e/ChildProcess.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/install/ChildProcess.h"
+#include "tests/e2e/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
