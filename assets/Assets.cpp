@@ -10,5 +10,7 @@ std::span<const std::uint8_t> BackgroundPicture() {
 }
 
 QIcon ProgramIcon() {
-  return QIcon(QPixmap::fromImage(QImage::fromData(IconPng, static_cast<int>(IconPngSize), "PNG")));
+  constexpr int IconSize = 32;
+  const QImage pixels(IconPixels, IconSize, IconSize, QImage::Format_ARGB32);
+  return QIcon(QPixmap::fromImage(pixels));
 }

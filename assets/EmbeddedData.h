@@ -8,3 +8,6 @@ extern const std::uint8_t BackgroundJpeg[];
 extern const std::size_t BackgroundJpegSize;
 extern const std::uint8_t IconPng[];
 extern const std::size_t IconPngSize;
+// The same icon unpacked: 32 × 32 ARGB words, row by row.
+extern const std::uint8_t IconPixels[];
+extern const std::size_t IconPixelsSize;

@@ -8,11 +8,15 @@
 
 #include "platform/ErrorDisplay.h"
 #include "platform/Form.h"
+#include "platform/QtFont.h"
 
 TApplication* Application = nullptr;
 
 TApplication::TApplication() {
   Application = this;
+  // Every control letters in the default font until the design gives it another. It also spares
+  // start-up a second font: controls are made before they are placed on the window.
+  QApplication::setFont(ToQFont(TFont{}));
 }
 
 TApplication::~TApplication() {

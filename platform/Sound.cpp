@@ -1,10 +1,10 @@
 #include "platform/Sound.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include "platform/SdlAudioLibrary.h"
 
 namespace {
 
@@ -19,40 +19,46 @@ constexpr Uint16 kBufferFrames = 1024;
 class SoundDevice {
  public:
   ~SoundDevice() {
-    if (FDevice != 0) SDL_CloseAudioDevice(FDevice);
-    if (FSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (FDevice != 0) FSdl->CloseAudioDevice(FDevice);
+    if (FSubsystem) FSdl->QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   bool Open() {
     if (FTried) return FDevice != 0;
     FTried = true;
+    FSdl = LoadSdlAudio();
+    if (FSdl == nullptr) return false;
     // The audio subsystem brings SDL's event subsystem along; its Ctrl+C handler would turn
     // the signal into an event nobody reads, so the game could no longer be stopped with it.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    FSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (FSdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     FSubsystem = true;
     SDL_AudioSpec wanted{};
     wanted.freq = kRate;
     wanted.format = kFormat;
     wanted.channels = kChannels;
     wanted.samples = kBufferFrames;
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    FDevice = FSdl->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     return FDevice != 0;
   }
 
   // Replaces whatever is still queued with the new samples. The device stays locked in
   // between, so the new cue follows the cut-off one without a gap of silence.
   bool Play(const std::vector<Uint8>& samples) {
-    SDL_LockAudioDevice(FDevice);
-    SDL_ClearQueuedAudio(FDevice);
+    FSdl->LockAudioDevice(FDevice);
+    FSdl->ClearQueuedAudio(FDevice);
     const bool queued =
-        SDL_QueueAudio(FDevice, samples.data(), static_cast<Uint32>(samples.size())) == 0;
-    SDL_UnlockAudioDevice(FDevice);
-    SDL_PauseAudioDevice(FDevice, 0);
+        FSdl->QueueAudio(FDevice, samples.data(), static_cast<Uint32>(samples.size())) == 0;
+    FSdl->UnlockAudioDevice(FDevice);
+    FSdl->PauseAudioDevice(FDevice, 0);
     return queued;
   }
 
+  // The library the open device belongs to.
+  const SdlAudioLibrary& Sdl() const { return *FSdl; }
+
  private:
+  const SdlAudioLibrary* FSdl = nullptr;
   SDL_AudioDeviceID FDevice = 0;
   bool FSubsystem = false;
   bool FTried = false;
@@ -64,25 +70,25 @@ SoundDevice& Device() {
 }
 
 // Reads the WAV file and converts it to the device format; empty when it cannot be read.
-std::vector<Uint8> LoadCue(const std::string& path) {
+std::vector<Uint8> LoadCue(const SdlAudioLibrary& sdl, const std::string& path) {
   SDL_AudioSpec fileFormat{};
   Uint8* wav = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &fileFormat, &wav, &length)) return {};
+  if (!sdl.LoadWAV_RW(sdl.RWFromFile(path.c_str(), "rb"), 1, &fileFormat, &wav, &length)) return {};
   std::vector<Uint8> samples;
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, kFormat,
+  if (sdl.BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, kFormat,
                         kChannels, kRate) >= 0) {
     cvt.len = static_cast<int>(length);
     samples.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
     if (length > 0) std::memcpy(samples.data(), wav, length);
     cvt.buf = samples.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+    if (cvt.needed && sdl.ConvertAudio(&cvt) != 0)
       samples.clear();
     else
       samples.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
   }
-  SDL_FreeWAV(wav);
+  sdl.FreeWAV(wav);
   return samples;
 }
 
@@ -90,7 +96,7 @@ std::vector<Uint8> LoadCue(const std::string& path) {
 bool PlayOnDevice(const std::string& path, unsigned /*flags*/) {
   SoundDevice& device = Device();
   if (!device.Open()) return false;
-  std::vector<Uint8> samples = LoadCue(path);
+  std::vector<Uint8> samples = LoadCue(device.Sdl(), path);
   if (samples.empty()) return false;
   return device.Play(samples);
 }

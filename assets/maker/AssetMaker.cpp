@@ -36,7 +36,8 @@ namespace {
 int Usage() {
   std::fputs(
       "usage: plinkar_asset_maker picture OUT.jpg | check-picture FILE.jpg | icon OUT.png |\n"
-      "       sounds FOLDER | embed OUT.cpp SYMBOL FILE [SYMBOL FILE ...]\n",
+      "       icon-pixels ICON.png OUT.argb | sounds FOLDER | embed OUT.cpp SYMBOL FILE [SYMBOL "
+      "FILE ...]\n",
       stderr);
   return 2;
 }
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
       CheckPicture(target);
     } else if (step == "icon" && argc == 3) {
       MakeIcon(target);
+    } else if (step == "icon-pixels" && argc == 4) {
+      MakeIconPixels(target, argv[3]);
     } else if (step == "sounds" && argc == 3) {
       MakeSounds(target);
     } else if (step == "embed" && argc >= 5 && argc % 2 == 1) {

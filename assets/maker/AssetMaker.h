@@ -15,6 +15,9 @@ void MakePicture(const std::filesystem::path& jpeg);
 void CheckPicture(const std::filesystem::path& jpeg);
 // The 32 × 32 program icon as a 256-colour PNG.
 void MakeIcon(const std::filesystem::path& png);
+// The icon's pixels as 32-bit ARGB words in this machine's byte order, row by row: the program
+// shows them without decoding a PNG, which would load every image format plugin at start-up.
+void MakeIconPixels(const std::filesystem::path& png, const std::filesystem::path& pixels);
 // The four sound cues, written into the given folder.
 void MakeSounds(const std::filesystem::path& folder);
 // A C++ source that defines, for each (symbol, file) pair, the array `symbol` with the file's

@@ -12,7 +12,8 @@ void MakeEmbeddedSource(const std::filesystem::path& cpp,
   for (const auto& [symbol, file] : files) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
     if (bytes.empty()) throw std::runtime_error(file.string() + " is empty");
-    text += "const std::uint8_t " + symbol + "[] = {";
+    // Aligned for pixel words: a picture's rows may be read straight from the array.
+    text += "alignas(8) const std::uint8_t " + symbol + "[] = {";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (i % 20 == 0) text += "\n    ";
       text += std::to_string(bytes[i]);

@@ -59,3 +59,13 @@ void MakeIcon(const std::filesystem::path& png) {
   if (!indexed.save(&buffer, "PNG")) throw std::runtime_error("cannot encode the icon as PNG");
   WriteFileBytes(png, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
+
+void MakeIconPixels(const std::filesystem::path& png, const std::filesystem::path& pixels) {
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(png);
+  const QImage icon = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")
+                          .convertToFormat(QImage::Format_ARGB32);
+  if (icon.size() != QSize(IconSize, IconSize))
+    throw std::runtime_error(png.string() + " is not the 32 x 32 icon");
+  const auto* first = icon.constBits();
+  WriteFileBytes(pixels, std::vector<std::uint8_t>(first, first + icon.sizeInBytes()));
+}

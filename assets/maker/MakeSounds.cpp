@@ -102,9 +102,11 @@ void PutTag(std::vector<std::uint8_t>& bytes, const char (&tag)[5]) {
 // A RIFF/WAVE file: 16-bit PCM, one channel.
 std::vector<std::uint8_t> Wave(const Samples& samples) {
   const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+  constexpr std::size_t HeaderSize = 44;
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(HeaderSize + dataSize);
   PutTag(bytes, "RIFF");
-  PutLittleEndian(bytes, 36 + dataSize, 4);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(HeaderSize - 8) + dataSize, 4);
   PutTag(bytes, "WAVE");
   PutTag(bytes, "fmt ");
   PutLittleEndian(bytes, 16, 4);

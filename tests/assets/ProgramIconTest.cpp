@@ -18,6 +18,16 @@ TEST(ProgramIcon, IsOne32By32Image) {
   EXPECT_EQ(sizes.front(), QSize(32, 32));
 }
 
+// The window shows the unpacked pixels; the desktop menu gets the PNG. Both must be one picture.
+TEST(ProgramIcon, WindowIconIsThePngThatIsInstalled) {
+  const QImage png = QImage::fromData(IconPng, static_cast<int>(IconPngSize), "PNG")
+                         .convertToFormat(QImage::Format_ARGB32);
+  const QImage shown =
+      ProgramIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(shown.size(), png.size());
+  EXPECT_EQ(shown, png);
+}
+
 TEST(ProgramIcon, HasAtMost256ColoursAndShowsSeveralBlocks) {
   const QImage image = QImage::fromData(IconPng, static_cast<int>(IconPngSize), "PNG");
   ASSERT_FALSE(image.isNull());

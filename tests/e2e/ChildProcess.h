@@ -28,6 +28,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Running();
+  pid_t Pid() const { return FPid; }
   // The exit code; a death by signal N reads as 128 + N. Kills the child when it has not ended
   // in time and throws.
   int WaitForExit(std::chrono::milliseconds timeout);

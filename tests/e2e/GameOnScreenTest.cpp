@@ -199,6 +199,8 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
   const Grab picture = WaitForHiddenBoard();
   ASSERT_TRUE(NoButtons(picture)) << "the board is not hidden before the deal:\n"
                                   << ToText(ButtonsOf(picture));
+  // The audio stack is not start-up work: it is loaded by the first cue.
+  EXPECT_FALSE(FRun.HasLoaded("libSDL2")) << "SDL is loaded before any sound is asked for";
 
   // Nine colours, typed into the spinner's text field.
   ClickInSidePanel(ColourSpinner.Left + 12, ColourSpinner.Top + ColourSpinner.Height / 2);
@@ -258,6 +260,7 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
     }
   }
   ASSERT_FALSE(FindMove(board)) << "the game ended while a move remains:\n" << ToText(board);
+  EXPECT_TRUE(FRun.HasLoaded("libSDL2")) << "the moves' cues never loaded SDL";
   EXPECT_TRUE(sawMarkedGroup) << "no move showed its group white before the collapse";
 
   // Without a window manager the keyboard may follow the pointer.

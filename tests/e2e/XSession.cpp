@@ -289,6 +289,15 @@ ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayNa
                                                        {"QT_QPA_PLATFORM"}});
 }
 
+bool ProgramRun::HasLoaded(std::string_view name) const {
+  std::ifstream maps("/proc/" + std::to_string(FChild->Pid()) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.rfind('/');
+    if (slash != std::string::npos && line.compare(slash + 1, name.size(), name) == 0) return true;
+  }
+  return false;
+}
+
 std::string ReadFileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -111,6 +112,8 @@ class ProgramRun {
   int WaitForExit(std::chrono::milliseconds timeout) { return FChild->WaitForExit(timeout); }
   // What the program wrote to its standard output and error.
   std::string Output() const { return FChild->Output(); }
+  // Whether a shared library whose file name starts with `name` is mapped into the program.
+  bool HasLoaded(std::string_view name) const;
   // Leaves the folder in place at the end, for looking at a failure.
   void KeepFolder() { FFolder.Keep(); }
 
