@@ -5,7 +5,8 @@
 //   build/bench/bench_startup build/bench/bench_qt_floor    (the same for a bare Qt window)
 //
 // The program and its sounds are copied to a temporary folder and started from another current
-// directory, as a player's installed copy would be. No window manager runs.
+// directory, as a player's installed copy would be. The program gets a session bus of its own,
+// as on a desktop; no window manager runs.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -35,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/SessionBus.h"
 #include "tests/e2e/XSession.h"
 
 extern char** environ;
@@ -198,10 +200,12 @@ class StartupBench {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
       const std::string_view entry(*e);
-      if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("DISPLAY="))
+      if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("DISPLAY=") &&
+          !entry.starts_with("DBUS_SESSION_BUS_ADDRESS="))
         environment.emplace_back(entry);
     }
     environment.push_back("DISPLAY=" + FX.DisplayName());
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + FBus.Address());
     std::vector<char*> envp;
     envp.reserve(environment.size() + 1);
     for (std::string& entry : environment) envp.push_back(entry.data());
@@ -289,6 +293,7 @@ class StartupBench {
   std::string Output() const { return ReadFileBytes(FFolder / "output.log"); }
 
   XSession FX;
+  SessionBus FBus;
   int FIdle;
   Display* FDisplay;
   Atom FNetWmPid = None;

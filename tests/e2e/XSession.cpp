@@ -3,16 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -25,36 +17,15 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto ServerStartTimeout = 10s;
-constexpr auto ServerStopTimeout = 5s;
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what);
-}
-
-[[noreturn]] void FailErrno(const std::string& what) {
-  Fail(what + ": " + std::strerror(errno));
 }
 
 // Windows come and go while the tests look at them; a request on a vanished window must fail
 // that request, not end the test program as Xlib's default handler would.
 int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
-}
-
-// In a forked child before exec: die with the test program, so no server or game outlives it.
-void DieWithParent(pid_t parent) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(127);
-}
-
-// Stops a child: a polite signal first, then a hard one when it does not end in time.
-void StopChild(pid_t pid, std::chrono::milliseconds grace) {
-  kill(pid, SIGTERM);
-  const bool ended = WaitUntil(grace, [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; });
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
 }
 
 unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
@@ -83,8 +54,17 @@ void Grab::SavePpm(const fs::path& file) const {
   }
 }
 
-XSession::XSession() {
-  StartServer();
+// The server picks a free display itself and announces its number once it accepts
+// connections, so parallel tests never collide on a display number.
+XSession::XSession()
+    : FServer(std::make_unique<AnnouncingServer>(
+          "xvfb",
+          [](int pipe) {
+            return std::vector<std::string>{"Xvfb", "-displayfd",   std::to_string(pipe), "-screen",
+                                            "0",    "1280x1024x24", "-nolisten",          "tcp"};
+          },
+          ServerStartTimeout)),
+      FDisplayName(":" + FServer->Announcement()) {
   XSetErrorHandler(IgnoreXError);
   WaitUntil(ServerStartTimeout, [this] {
     FDisplay = XOpenDisplay(FDisplayName.c_str());
@@ -108,59 +88,7 @@ XSession::~XSession() {
 void XSession::Shutdown() {
   if (FDisplay) XCloseDisplay(FDisplay);
   FDisplay = nullptr;
-  if (FServer > 0) StopChild(FServer, ServerStopTimeout);
-  FServer = -1;
-  std::error_code ignored;
-  if (!FServerLog.empty()) fs::remove(FServerLog, ignored);
-}
-
-// The server picks a free display itself and writes its number to the pipe once it accepts
-// connections, so parallel tests never collide on a display number.
-void XSession::StartServer() {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) FailErrno("cannot make a pipe");
-  fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
-
-  std::string logPattern = (fs::temp_directory_path() / "plinkar-xvfb-XXXXXX").string();
-  const int logFd = mkstemp(logPattern.data());
-  if (logFd < 0) FailErrno("cannot make the X server's log file");
-  FServerLog = logPattern;
-
-  const std::string fdText = std::to_string(pipeFds[1]);
-  const char* argv[] = {"Xvfb",         "-displayfd", fdText.c_str(), "-screen", "0",
-                        "1280x1024x24", "-nolisten",  "tcp",          nullptr};
-  const pid_t parent = getpid();
-  FServer = fork();
-  if (FServer < 0) FailErrno("cannot start Xvfb");
-  if (FServer == 0) {
-    DieWithParent(parent);
-    dup2(logFd, STDOUT_FILENO);
-    dup2(logFd, STDERR_FILENO);
-    execvp(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  close(logFd);
-
-  std::string number;
-  const auto end = std::chrono::steady_clock::now() + ServerStartTimeout;
-  while (number.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    pollfd p{pipeFds[0], POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buffer[16];
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    number.append(buffer, static_cast<size_t>(n));
-  }
-  close(pipeFds[0]);
-  if (number.find('\n') == std::string::npos) {
-    const std::string output = ReadFileBytes(FServerLog);
-    Shutdown();
-    Fail("Xvfb did not start; its output:\n" + output);
-  }
-  FDisplayName = ":" + number.substr(0, number.find('\n'));
+  FServer.reset();
 }
 
 void XSession::Sync() const {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/AnnouncingServer.h"
 #include "tests/e2e/ChildProcess.h"
 
 // The sound cues that sit beside the program file.
@@ -83,14 +84,12 @@ class XSession {
   void SendDeleteWindow(Window window);
 
  private:
-  void StartServer();
   // Closes the connection and stops the server; safe to run more than once.
   void Shutdown();
   void Sync() const;
   unsigned KeycodeOf(unsigned long keysym) const;
 
-  pid_t FServer = -1;
-  std::filesystem::path FServerLog;
+  std::unique_ptr<AnnouncingServer> FServer;
   std::string FDisplayName;
   Display* FDisplay = nullptr;
 };
