@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "assets/Assets.h"
 #include "platform/Application.h"
+#include "platform/JpegDecoder.h"
 #include "ui/Plinkar1.h"
 
 int main(int argc, char** argv) {
+  // The board's photograph is decoded on another core while the toolkit starts.
+  DecodeJpegAhead(BackgroundPicture());
   QApplication qt(argc, argv);
   // A steady text cursor: a blinking one would wake the idle game twice a second.
   QApplication::setCursorFlashTime(0);

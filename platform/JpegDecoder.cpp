@@ -3,7 +3,13 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 // libjpeg's header needs size_t and FILE declared first.
 #include <jpeglib.h>
 
@@ -60,9 +66,7 @@ bool ReadPixels(jpeg_decompress_struct* info, ErrorTrap* trap, unsigned char* pi
   throw Exception("Cannot decode the JPEG picture: " + reason);
 }
 
-}  // namespace
-
-QImage DecodeJpeg(std::span<const std::uint8_t> jpeg) {
+QImage DecodeNow(std::span<const std::uint8_t> jpeg) {
   jpeg_decompress_struct info{};
   ErrorTrap trap{};
   info.err = jpeg_std_error(&trap.manager);
@@ -78,4 +82,50 @@ QImage DecodeJpeg(std::span<const std::uint8_t> jpeg) {
     Fail(&info, trap.message);
   jpeg_destroy_decompress(&info);
   return picture;
+}
+
+// Decodes started ahead, by the bytes they decode; each is taken once.
+class AheadDecodes {
+ public:
+  void Start(std::span<const std::uint8_t> jpeg) {
+    std::lock_guard lock(FMutex);
+    if (FDecodes.contains(Key(jpeg))) return;
+    try {
+      FDecodes.emplace(Key(jpeg), std::async(std::launch::async, DecodeNow, jpeg));
+    } catch (const std::system_error&) {
+      // No thread to spare: the picture is decoded when it is asked for, as without this.
+    }
+  }
+
+  std::optional<std::future<QImage>> Take(std::span<const std::uint8_t> jpeg) {
+    std::lock_guard lock(FMutex);
+    const auto found = FDecodes.find(Key(jpeg));
+    if (found == FDecodes.end()) return std::nullopt;
+    std::future<QImage> decode = std::move(found->second);
+    FDecodes.erase(found);
+    return decode;
+  }
+
+ private:
+  using Bytes = std::pair<const std::uint8_t*, std::size_t>;
+  static Bytes Key(std::span<const std::uint8_t> jpeg) { return {jpeg.data(), jpeg.size()}; }
+
+  std::mutex FMutex;
+  std::map<Bytes, std::future<QImage>> FDecodes;
+};
+
+AheadDecodes& Ahead() {
+  static AheadDecodes decodes;
+  return decodes;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(std::span<const std::uint8_t> jpeg) {
+  if (std::optional<std::future<QImage>> ahead = Ahead().Take(jpeg)) return ahead->get();
+  return DecodeNow(jpeg);
+}
+
+void DecodeJpegAhead(std::span<const std::uint8_t> jpeg) {
+  Ahead().Start(jpeg);
 }

@@ -117,4 +117,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoodJpeg,
                                            GoodCase{"OnePixel", {1, 1, false, false}}),
                          [](const auto& info) { return info.param.name; });
 
+// A picture decoded ahead comes out as it would at once; a damaged one still reports its
+// damage, when it is asked for. Each ahead decode is taken once, so bytes changed in the same
+// place are decoded anew.
+TEST(DecodeAhead, GivesWhatDecodingAtOnceGives) {
+  const QImage atOnce = DecodeJpeg(BackgroundPicture());
+  DecodeJpegAhead(BackgroundPicture());
+  EXPECT_EQ(DecodeJpeg(BackgroundPicture()), atOnce);
+
+  std::vector<std::uint8_t> bytes = FirstBytes(100);
+  DecodeJpegAhead(bytes);
+  EXPECT_THROW(DecodeJpeg(bytes), Exception);
+
+  bytes = Picture();
+  DecodeJpegAhead(bytes);
+  EXPECT_EQ(DecodeJpeg(bytes), atOnce);
+  bytes[ReadMarkers(bytes).frameAt + 1] = 0xC3;  // lossless coding, in the same bytes
+  EXPECT_THROW(DecodeJpeg(bytes), Exception) << "an old ahead decode was taken twice";
+}
+
 }  // namespace
