@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "assets/Assets.h"
 #include "platform/Application.h"
 #include "platform/JpegDecoder.h"
+#include "platform/Sound.h"
 #include "ui/Plinkar1.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +16,7 @@ int main(int argc, char** argv) {
   TApplication application;
   TForm1* Form1 = nullptr;
   Application->CreateForm(Form1);
+  // Once the window is up, the audio library loads on another core.
+  QTimer::singleShot(0, PrepareSoundLibrary);
   return Application->Run();
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <functional>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "platform/SdlAudioLibrary.h"
@@ -107,6 +109,16 @@ std::function<bool(const std::string&, unsigned)>& Player() {
 }
 
 }  // namespace
+
+void PrepareSoundLibrary() {
+  static std::future<const SdlAudioLibrary*> loading = [] {
+    try {
+      return std::async(std::launch::async, LoadSdlAudio);
+    } catch (const std::system_error&) {
+      return std::future<const SdlAudioLibrary*>();  // no thread to spare: the first cue loads it
+    }
+  }();
+}
 
 bool PlaySoundA(const std::string& path, unsigned flags) {
   return Player()(path, flags);

@@ -11,5 +11,9 @@ constexpr unsigned SND_ASYNC = 0x0001;
 // the game goes on. The result tells whether the sound started.
 bool PlaySoundA(const std::string& path, unsigned flags);
 
+// Loads the audio library on another thread, so the first cue does not wait for it. The audio
+// device is still opened by the first cue: an open device would keep the idle game awake.
+void PrepareSoundLibrary();
+
 // Replaces what plays the sounds (the audio device); an empty function restores the device.
 void SetSoundPlayer(std::function<bool(const std::string& path, unsigned flags)> player);

@@ -28,6 +28,8 @@ constexpr auto StepTimeout = 10s;
 constexpr auto ExitTimeout = 20s;
 // Every move removes two blocks at least.
 constexpr int MaxMoves = CellCount / 2;
+// SDL names the thread that feeds an open playback device SDLAudioP<n>.
+constexpr std::string_view AudioThread = "SDLAudioP";
 
 const std::string DefaultTable =
     "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
@@ -199,8 +201,8 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
   const Grab picture = WaitForHiddenBoard();
   ASSERT_TRUE(NoButtons(picture)) << "the board is not hidden before the deal:\n"
                                   << ToText(ButtonsOf(picture));
-  // The audio stack is not start-up work: it is loaded by the first cue.
-  EXPECT_FALSE(FRun.HasLoaded("libSDL2")) << "SDL is loaded before any sound is asked for";
+  // The audio device is opened by the first cue: an open one would keep the idle game awake.
+  EXPECT_FALSE(FRun.HasThread(AudioThread)) << "the audio device is open before any cue";
 
   // Nine colours, typed into the spinner's text field.
   ClickInSidePanel(ColourSpinner.Left + 12, ColourSpinner.Top + ColourSpinner.Height / 2);
@@ -260,7 +262,7 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
     }
   }
   ASSERT_FALSE(FindMove(board)) << "the game ended while a move remains:\n" << ToText(board);
-  EXPECT_TRUE(FRun.HasLoaded("libSDL2")) << "the moves' cues never loaded SDL";
+  EXPECT_TRUE(FRun.HasThread(AudioThread)) << "the moves' cues never opened the audio device";
   EXPECT_TRUE(sawMarkedGroup) << "no move showed its group white before the collapse";
 
   // Without a window manager the keyboard may follow the pointer.

@@ -217,11 +217,11 @@ ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayNa
                                                        {"QT_QPA_PLATFORM"}});
 }
 
-bool ProgramRun::HasLoaded(std::string_view name) const {
-  std::ifstream maps("/proc/" + std::to_string(FChild->Pid()) + "/maps");
-  for (std::string line; std::getline(maps, line);) {
-    const std::size_t slash = line.rfind('/');
-    if (slash != std::string::npos && line.compare(slash + 1, name.size(), name) == 0) return true;
+bool ProgramRun::HasThread(std::string_view name) const {
+  std::error_code error;
+  for (const fs::directory_entry& task :
+       fs::directory_iterator("/proc/" + std::to_string(FChild->Pid()) + "/task", error)) {
+    if (ReadFileBytes(task.path() / "comm").starts_with(name)) return true;
   }
   return false;
 }

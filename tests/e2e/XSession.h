@@ -111,8 +111,8 @@ class ProgramRun {
   int WaitForExit(std::chrono::milliseconds timeout) { return FChild->WaitForExit(timeout); }
   // What the program wrote to its standard output and error.
   std::string Output() const { return FChild->Output(); }
-  // Whether a shared library whose file name starts with `name` is mapped into the program.
-  bool HasLoaded(std::string_view name) const;
+  // Whether one of the program's threads has a name that starts with `name`.
+  bool HasThread(std::string_view name) const;
   // Leaves the folder in place at the end, for looking at a failure.
   void KeepFolder() { FFolder.Keep(); }
 
