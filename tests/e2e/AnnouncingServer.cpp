@@ -2,16 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-
-#include "tests/e2e/XSession.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -45,38 +40,30 @@ std::string ReadLine(int fd, std::chrono::milliseconds timeout) {
 AnnouncingServer::AnnouncingServer(
     const std::string& name, const std::function<std::vector<std::string>(int pipe)>& arguments,
     std::chrono::milliseconds startTimeout) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) FailErrno("cannot make a pipe");
-  fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
-
   std::string logPattern = (fs::temp_directory_path() / ("plinkar-" + name + "-XXXXXX")).string();
   const int logFd = mkstemp(logPattern.data());
   if (logFd < 0) FailErrno("cannot make the log file of " + name);
+  close(logFd);
   FLog = logPattern;
 
-  std::vector<std::string> argumentText = arguments(pipeFds[1]);
-  std::vector<char*> argv;
-  for (std::string& argument : argumentText) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const pid_t parent = getpid();
-  FPid = fork();
-  if (FPid < 0) FailErrno("cannot start " + name);
-  if (FPid == 0) {
-    // Dies with the test program, so no server outlives it.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
-    dup2(logFd, STDOUT_FILENO);
-    dup2(logFd, STDERR_FILENO);
-    execvp(argv[0], argv.data());
-    _exit(127);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) FailErrno("cannot make a pipe");
+  fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+  try {
+    FServer = std::make_unique<ChildProcess>(
+        ChildOptions{arguments(HandedDescriptorNumber), "/", FLog, {}, {}, pipeFds[1]});
+  } catch (...) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    Stop();
+    throw;
   }
   close(pipeFds[1]);
-  close(logFd);
 
   const std::string line = ReadLine(pipeFds[0], startTimeout);
   close(pipeFds[0]);
   if (line.find('\n') == std::string::npos) {
-    const std::string output = ReadFileBytes(FLog);
+    const std::string output = FServer->Output();
     Stop();
     throw std::runtime_error(name + " did not start; its output:\n" + output);
   }
@@ -88,16 +75,8 @@ AnnouncingServer::~AnnouncingServer() {
 }
 
 void AnnouncingServer::Stop() {
-  if (FPid > 0) {
-    kill(FPid, SIGTERM);
-    const pid_t pid = FPid;
-    const bool ended = WaitUntil(StopGrace, [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; });
-    if (!ended) {
-      kill(FPid, SIGKILL);
-      waitpid(FPid, nullptr, 0);
-    }
-  }
-  FPid = -1;
+  if (FServer) FServer->Stop(StopGrace);
+  FServer.reset();
   std::error_code ignored;
   if (!FLog.empty()) fs::remove(FLog, ignored);
 }

@@ -3,18 +3,20 @@
 // A server run in the background for a test or a benchmark (Xvfb, a session bus daemon) that
 // tells on a pipe, once it accepts clients, the line they need to reach it.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/ChildProcess.h"
+
 class AnnouncingServer {
  public:
-  // `arguments` makes the command line from the number of the pipe's writing end. The server
-  // dies with this process; its output goes to a temporary log, shown when it fails to start.
+  // `arguments` makes the command line from the number under which the server finds the
+  // pipe's writing end. The server dies with this process; its output goes to a temporary
+  // log, shown when it fails to start.
   AnnouncingServer(const std::string& name,
                    const std::function<std::vector<std::string>(int pipe)>& arguments,
                    std::chrono::milliseconds startTimeout);
@@ -29,7 +31,7 @@ class AnnouncingServer {
  private:
   void Stop();
 
-  pid_t FPid = -1;
   std::filesystem::path FLog;
+  std::unique_ptr<ChildProcess> FServer;
   std::string FAnnouncement;
 };

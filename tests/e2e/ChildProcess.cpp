@@ -68,7 +68,8 @@ ChildProcess::ChildProcess(const ChildOptions& options) : FOutputFile(options.Ou
     if (getppid() != parent) _exit(127);
     dup2(logFd, STDOUT_FILENO);
     dup2(logFd, STDERR_FILENO);
-    closefrom(STDERR_FILENO + 1);
+    if (options.Handed >= 0) dup2(options.Handed, HandedDescriptorNumber);
+    closefrom(options.Handed >= 0 ? HandedDescriptorNumber + 1 : STDERR_FILENO + 1);
     if (chdir(options.WorkingFolder.c_str()) != 0) _exit(127);
     environ = envp.data();
     execvp(argv[0], argv.data());
@@ -82,6 +83,14 @@ ChildProcess::~ChildProcess() {
     kill(FPid, SIGKILL);
     Reap(0);
   }
+}
+
+void ChildProcess::Stop(std::chrono::milliseconds grace) {
+  if (!Running()) return;
+  kill(FPid, SIGTERM);
+  if (WaitUntil(grace, [this] { return !Running(); })) return;
+  kill(FPid, SIGKILL);
+  Reap(0);
 }
 
 bool ChildProcess::Reap(int options) {

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+// The number under which the child finds ChildOptions::Handed.
+constexpr int HandedDescriptorNumber = 3;
+
 struct ChildOptions {
   std::vector<std::string> Arguments;  // the program (found on PATH) and its arguments
   std::filesystem::path WorkingFolder = "/";
   std::filesystem::path OutputFile;  // standard output and error
   std::vector<std::string> Set;      // NAME=VALUE entries added to the test's environment
   std::vector<std::string> Unset;    // names removed from it
+  int Handed = -1;  // a descriptor the child gets as HandedDescriptorNumber; it has no others
 };
 
 class ChildProcess {
@@ -28,6 +32,9 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Running();
+  // Asks the child to end and kills it when it has not within `grace`: a server ended this way
+  // removes its sockets and lock files.
+  void Stop(std::chrono::milliseconds grace);
   pid_t Pid() const { return FPid; }
   // The exit code; a death by signal N reads as 128 + N. Kills the child when it has not ended
   // in time and throws.
