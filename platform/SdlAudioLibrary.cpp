@@ -22,8 +22,9 @@ bool BindAll(void* library, SdlAudioLibrary& sdl) {
          Bind(library, "SDL_UnlockAudioDevice", sdl.UnlockAudioDevice) &&
          Bind(library, "SDL_ClearQueuedAudio", sdl.ClearQueuedAudio) &&
          Bind(library, "SDL_QueueAudio", sdl.QueueAudio) &&
+         Bind(library, "SDL_GetQueuedAudioSize", sdl.GetQueuedAudioSize) &&
          Bind(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
-         Bind(library, "SDL_RWFromFile", sdl.RWFromFile) &&
+         Bind(library, "SDL_RWFromConstMem", sdl.RWFromConstMem) &&
          Bind(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) &&
          Bind(library, "SDL_BuildAudioCVT", sdl.BuildAudioCVT) &&
          Bind(library, "SDL_ConvertAudio", sdl.ConvertAudio) &&

@@ -15,8 +15,9 @@ struct SdlAudioLibrary {
   decltype(&::SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
   decltype(&::SDL_ClearQueuedAudio) ClearQueuedAudio = nullptr;
   decltype(&::SDL_QueueAudio) QueueAudio = nullptr;
+  decltype(&::SDL_GetQueuedAudioSize) GetQueuedAudioSize = nullptr;
   decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
-  decltype(&::SDL_RWFromFile) RWFromFile = nullptr;
+  decltype(&::SDL_RWFromConstMem) RWFromConstMem = nullptr;
   decltype(&::SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
   decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
   decltype(&::SDL_ConvertAudio) ConvertAudio = nullptr;

@@ -1,110 +1,158 @@
 #include "platform/Sound.h"
 
-#include <cstring>
+#include <pthread.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "platform/CueConversion.h"
+#include "platform/CueFile.h"
 #include "platform/SdlAudioLibrary.h"
+#include "platform/SoundDevice.h"
 
 namespace {
 
-// One fixed format: every cue is converted to it, so the device never has to change.
-constexpr int kRate = 44100;
-constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
-constexpr Uint8 kChannels = 1;
-constexpr Uint16 kBufferFrames = 1024;
+using Clock = std::chrono::steady_clock;
 
-// The audio device, opened by the first cue and closed at program exit. A device that could
-// not be opened is not asked for again: the game stays silent rather than retrying every move.
-class SoundDevice {
+// How long the device stays open after a cue has played out. Moves follow each other within
+// this time, so a game in progress keeps its device and every cue starts at once; a player
+// who stops for longer gets an idle game, and the next cue opens the device again.
+constexpr auto DeviceLinger = std::chrono::seconds(3);
+
+// The sound service: one thread that reads, converts and plays the cues the game asks for,
+// so no move ever waits for a file or for the audio device. It sleeps while there is nothing
+// to do; once the last cue has played out and the device has lingered, it closes the device
+// and sleeps without a deadline.
+class SoundService {
  public:
-  ~SoundDevice() {
-    if (FDevice != 0) FSdl->CloseAudioDevice(FDevice);
-    if (FSubsystem) FSdl->QuitSubSystem(SDL_INIT_AUDIO);
+  ~SoundService() {
+    {
+      const std::lock_guard lock(FMutex);
+      FStopping = true;
+    }
+    FWake.notify_one();
+    if (FThread.joinable()) FThread.join();
   }
 
-  bool Open() {
-    if (FTried) return FDevice != 0;
-    FTried = true;
-    FSdl = LoadSdlAudio();
-    if (FSdl == nullptr) return false;
-    // The audio subsystem brings SDL's event subsystem along; its Ctrl+C handler would turn
-    // the signal into an event nobody reads, so the game could no longer be stopped with it.
-    FSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (FSdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    FSubsystem = true;
-    SDL_AudioSpec wanted{};
-    wanted.freq = kRate;
-    wanted.format = kFormat;
-    wanted.channels = kChannels;
-    wanted.samples = kBufferFrames;
-    FDevice = FSdl->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    return FDevice != 0;
+  // A cue not yet started when a newer one arrives is dropped: the newer would cut it off.
+  bool Play(const std::string& path) {
+    {
+      const std::lock_guard lock(FMutex);
+      if (!FThread.joinable() && !StartThread()) return false;
+      FRequest = path;
+      FState = CueState::Pending;
+    }
+    FWake.notify_one();
+    return true;
   }
 
-  // Replaces whatever is still queued with the new samples. The device stays locked in
-  // between, so the new cue follows the cut-off one without a gap of silence.
-  bool Play(const std::vector<Uint8>& samples) {
-    FSdl->LockAudioDevice(FDevice);
-    FSdl->ClearQueuedAudio(FDevice);
-    const bool queued =
-        FSdl->QueueAudio(FDevice, samples.data(), static_cast<Uint32>(samples.size())) == 0;
-    FSdl->UnlockAudioDevice(FDevice);
-    FSdl->PauseAudioDevice(FDevice, 0);
-    return queued;
+  CueState State() {
+    const std::lock_guard lock(FMutex);
+    return FState;
   }
-
-  // The library the open device belongs to.
-  const SdlAudioLibrary& Sdl() const { return *FSdl; }
 
  private:
-  const SdlAudioLibrary* FSdl = nullptr;
-  SDL_AudioDeviceID FDevice = 0;
-  bool FSubsystem = false;
-  bool FTried = false;
+  bool StartThread() {
+    try {
+      FThread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;  // no thread to spare: the game goes on in silence
+    }
+    pthread_setname_np(FThread.native_handle(), "PlinkarSound");
+    return true;
+  }
+
+  void Run() {
+    std::unique_lock lock(FMutex);
+    while (!FStopping) {
+      if (FRequest) {
+        const std::string path = std::move(*FRequest);
+        FRequest.reset();
+        lock.unlock();
+        const bool started = PlayCue(path);
+        lock.lock();
+        if (!FRequest) FState = started ? CueState::Started : CueState::Silent;
+      } else if (FDevice && FDevice->IsOpen()) {
+        if (FWake.wait_until(lock, FCloseAt) == std::cv_status::timeout && !FRequest &&
+            !FStopping) {
+          lock.unlock();
+          CloseOncePlayedOut();
+          lock.lock();
+        }
+      } else {
+        FWake.wait(lock);
+      }
+    }
+    lock.unlock();
+    FDevice.reset();
+  }
+
+  // Runs on the service's thread, without the lock.
+  bool PlayCue(const std::string& path) {
+    if (FNoDevice) return false;
+    const CueFile file = ReadCueFile(path);
+    if (file.Status != CueFileStatus::Read) return false;
+    if (!FDevice) {
+      const SdlAudioLibrary* sdl = LoadSdlAudio();
+      if (sdl == nullptr) return NoDevice();
+      FDevice.emplace(*sdl);
+    }
+    // A device that could not be opened is not asked for again: the game stays silent rather
+    // than retrying every move.
+    if (!FDevice->Open()) return NoDevice();
+    const std::vector<Uint8> samples = ToDeviceFormat(*LoadSdlAudio(), file.Bytes);
+    if (samples.empty() || !FDevice->Play(samples)) return false;
+    FCloseAt = Clock::now() + FDevice->QueuedTime() + DeviceLinger;
+    return true;
+  }
+
+  bool NoDevice() {
+    FNoDevice = true;
+    FDevice.reset();
+    return false;
+  }
+
+  // The device may play slower than its clock promised: what is still queued plays out first.
+  void CloseOncePlayedOut() {
+    const std::chrono::milliseconds left = FDevice->QueuedTime();
+    if (left.count() > 0)
+      FCloseAt = Clock::now() + left;
+    else
+      FDevice->Close();
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  // Guarded by FMutex.
+  std::optional<std::string> FRequest;
+  CueState FState = CueState::Silent;
+  bool FStopping = false;
+  std::thread FThread;
+  // The service thread's own.
+  std::optional<SoundDevice> FDevice;
+  bool FNoDevice = false;
+  Clock::time_point FCloseAt;
 };
 
-SoundDevice& Device() {
-  static SoundDevice device;
-  return device;
-}
-
-// Reads the WAV file and converts it to the device format; empty when it cannot be read.
-std::vector<Uint8> LoadCue(const SdlAudioLibrary& sdl, const std::string& path) {
-  SDL_AudioSpec fileFormat{};
-  Uint8* wav = nullptr;
-  Uint32 length = 0;
-  if (!sdl.LoadWAV_RW(sdl.RWFromFile(path.c_str(), "rb"), 1, &fileFormat, &wav, &length)) return {};
-  std::vector<Uint8> samples;
-  SDL_AudioCVT cvt{};
-  if (sdl.BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, kFormat,
-                        kChannels, kRate) >= 0) {
-    cvt.len = static_cast<int>(length);
-    samples.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-    if (length > 0) std::memcpy(samples.data(), wav, length);
-    cvt.buf = samples.data();
-    if (cvt.needed && sdl.ConvertAudio(&cvt) != 0)
-      samples.clear();
-    else
-      samples.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  }
-  sdl.FreeWAV(wav);
-  return samples;
+SoundService& Service() {
+  static SoundService service;
+  return service;
 }
 
 // Every cue is played asynchronously, the only way the game asks for one, so flags is not read.
-bool PlayOnDevice(const std::string& path, unsigned /*flags*/) {
-  SoundDevice& device = Device();
-  if (!device.Open()) return false;
-  std::vector<Uint8> samples = LoadCue(device.Sdl(), path);
-  if (samples.empty()) return false;
-  return device.Play(samples);
+bool PlayOnService(const std::string& path, unsigned /*flags*/) {
+  return Service().Play(path);
 }
 
 std::function<bool(const std::string&, unsigned)>& Player() {
-  static std::function<bool(const std::string&, unsigned)> player = PlayOnDevice;
+  static std::function<bool(const std::string&, unsigned)> player = PlayOnService;
   return player;
 }
 
@@ -124,6 +172,10 @@ bool PlaySoundA(const std::string& path, unsigned flags) {
   return Player()(path, flags);
 }
 
+CueState LastCueState() {
+  return Service().State();
+}
+
 void SetSoundPlayer(std::function<bool(const std::string& path, unsigned flags)> player) {
-  Player() = player ? std::move(player) : PlayOnDevice;
+  Player() = player ? std::move(player) : PlayOnService;
 }

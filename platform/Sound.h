@@ -6,14 +6,24 @@
 // Play the sound without waiting for it to finish.
 constexpr unsigned SND_ASYNC = 0x0001;
 
-// Starts playing the WAV file at path and returns at once; a new sound cuts off the one still
-// playing. Without an audio device, or with a file that cannot be read, nothing is heard and
-// the game goes on. The result tells whether the sound started.
+// Hands the WAV file at path to the sound service and returns at once, without touching the
+// file: the service's own thread reads it, converts it and plays it, and a new sound cuts off
+// the one still playing. Without an audio device, or with a file that cannot be read (see
+// CueFile.h), nothing is heard and the game goes on. The result tells whether the service
+// took the sound.
 bool PlaySoundA(const std::string& path, unsigned flags);
+
+// What became of the last sound handed to the sound service.
+enum class CueState {
+  Pending,  // the service has not yet dealt with it
+  Started,  // it reached the audio device
+  Silent,   // its file could not be read, or there is no audio device
+};
+CueState LastCueState();
 
 // Loads the audio library on another thread, so the first cue does not wait for it. The audio
 // device is still opened by the first cue: an open device would keep the idle game awake.
 void PrepareSoundLibrary();
 
-// Replaces what plays the sounds (the audio device); an empty function restores the device.
+// Replaces what plays the sounds (the sound service); an empty function restores the service.
 void SetSoundPlayer(std::function<bool(const std::string& path, unsigned flags)> player);

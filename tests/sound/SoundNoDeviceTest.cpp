@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Sound.h"
+#include "tests/sound/LastCue.h"
 #include "tests/sound/WavFile.h"
 
 // Without any audio device (no sound server, a machine without sound) the game goes on in silence.
@@ -14,13 +15,11 @@ TEST(SoundWithoutDevice, CueIsSilentAndDeviceIsNotAskedForAgain) {
   WriteWav(cue, {}, ConstantSamples16(8000, 4410));
 
   setenv("SDL_AUDIODRIVER", "nonexistent", 1);
-  bool played = true;
-  EXPECT_NO_THROW(played = PlaySoundA(cue, SND_ASYNC));
-  EXPECT_FALSE(played);
+  EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
+  EXPECT_EQ(WaitForLastCue(), CueState::Silent);
 
   // A working driver now would play, were the device asked for on every cue.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  played = true;
-  EXPECT_NO_THROW(played = PlaySoundA(cue, SND_ASYNC));
-  EXPECT_FALSE(played);
+  EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
+  EXPECT_EQ(WaitForLastCue(), CueState::Silent);
 }

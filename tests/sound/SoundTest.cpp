@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <thread>
 
+#include "platform/CueConversion.h"
 #include "platform/Sound.h"
+#include "tests/sound/LastCue.h"
 #include "tests/sound/WavFile.h"
 
 // These cases hear the game's cues through SDL's disk audio driver, which writes what reaches
@@ -91,6 +96,26 @@ std::vector<SampleRun> LastCue(const std::vector<SampleRun>& runs) {
   return {runs.begin() + static_cast<std::ptrdiff_t>(begin), runs.end() - 1};
 }
 
+// Whether SDL runs a thread that feeds an open playback device (it names it SDLAudioP<n>).
+bool DeviceThreadRuns() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.starts_with("SDLAudioP")) return true;
+  }
+  return false;
+}
+
+// Waits a long while at most for the device's thread to be there, or gone.
+bool WaitForThread(bool running) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (DeviceThreadRuns() != running) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 void WriteConstantCue(const std::string& name, std::int16_t value, double seconds) {
   WriteWav(InFolder(name), {}, ConstantSamples16(value, static_cast<std::size_t>(seconds * kRate)));
 }
@@ -127,6 +152,7 @@ TEST_F(Sound, SecondCueCutsOffFirstAndPlaysToItsEnd) {
 TEST_F(Sound, FileIsReadEachTimeItsCueIsPlayed) {
   WriteConstantCue("changing.wav", 5000, 0.1);
   ASSERT_TRUE(PlaySoundA(InFolder("changing.wav"), SND_ASYNC));
+  ASSERT_EQ(WaitForLastCue(), CueState::Started);
   WriteConstantCue("changing.wav", 6000, 0.1);  // does not touch the cue already started
   std::vector<SampleRun> runs = WaitForOutput([](const auto& r) { return FinishedRun(r, 5000); });
   ASSERT_TRUE(FinishedRun(runs, 5000));
@@ -155,6 +181,8 @@ TEST_F(Sound, CueOfAnotherFormatIsConvertedToTheDevice) {
   EXPECT_NEAR(double(heardAtLevel(runs)), 2.0 * frames, 0.02 * frames);
 }
 
+// Every file that cannot give a cue of a few seconds is refused without being read through, and
+// the sound service goes on: nothing hangs on a FIFO, nothing reads a device or 100 MB.
 TEST_F(Sound, UnreadableCueIsSilentAndRaisesNothing) {
   std::vector<std::uint8_t> valid;
   WriteWav(InFolder("valid.wav"), {}, ConstantSamples16(1000, 100));
@@ -170,19 +198,68 @@ TEST_F(Sound, UnreadableCueIsSilentAndRaisesNothing) {
       {"text.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'}},
       {"cut.wav", {valid.begin(), valid.begin() + 20}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteBytes(InFolder(c.name), c.bytes);
-    bool played = true;
-    EXPECT_NO_THROW(played = PlaySoundA(InFolder(c.name), SND_ASYNC));
-    EXPECT_FALSE(played);
-  }
-  for (const std::string& path : {InFolder("missing.wav"), Folder().path().toStdString()}) {
+  for (const auto& c : cases) WriteBytes(InFolder(c.name), c.bytes);
+  ASSERT_EQ(mkfifo(InFolder("fifo.wav").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", InFolder("zero.wav"));
+  WriteSilentWav(InFolder("huge.wav"), {}, 100 << 20);
+  // Small enough a file, but half a minute of 8 kHz 8-bit sound grows elevenfold on the device.
+  WriteSilentWav(InFolder("long.wav"), {8000, 1, 8}, (MaxCueSeconds + 1) * 8000);
+
+  for (const std::string& path :
+       {InFolder("empty.wav"), InFolder("text.wav"), InFolder("cut.wav"), InFolder("missing.wav"),
+        Folder().path().toStdString(), InFolder("fifo.wav"), InFolder("zero.wav"),
+        InFolder("huge.wav"), InFolder("long.wav")}) {
     SCOPED_TRACE(path);
-    bool played = true;
-    EXPECT_NO_THROW(played = PlaySoundA(path, SND_ASYNC));
-    EXPECT_FALSE(played);
+    bool handed = false;
+    EXPECT_NO_THROW(handed = PlaySoundA(path, SND_ASYNC));
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(WaitForLastCue(), CueState::Silent);
   }
+  // The service is still there for a good cue.
+  WriteConstantCue("after.wav", 7000, 0.1);
+  ASSERT_TRUE(PlaySoundA(InFolder("after.wav"), SND_ASYNC));
+  EXPECT_EQ(WaitForLastCue(), CueState::Started);
+  EXPECT_TRUE(FinishedRun(WaitForOutput([](const auto& r) { return FinishedRun(r, 7000); }), 7000));
+}
+
+// A file still being written, or cut short, plays the whole samples it holds.
+TEST_F(Sound, TruncatedCuePlaysWhatItHolds) {
+  std::vector<std::uint8_t> bytes = WavHeader({}, std::size_t{2 * kRate});  // claims 1 s
+  const std::vector<std::uint8_t> held = ConstantSamples16(4000, std::size_t(0.1 * kRate));
+  bytes.insert(bytes.end(), held.begin(), held.end());
+  bytes.push_back(0x12);  // half a sample
+  WriteBytes(InFolder("truncated.wav"), bytes);
+
+  ASSERT_TRUE(PlaySoundA(InFolder("truncated.wav"), SND_ASYNC));
+  EXPECT_EQ(WaitForLastCue(), CueState::Started);
+  const std::vector<SampleRun> runs =
+      WaitForOutput([](const auto& r) { return FinishedRun(r, 4000); });
+  ASSERT_TRUE(FinishedRun(runs, 4000));
+  EXPECT_EQ(runs[FindRun(runs, 4000)].length, std::size_t(0.1 * kRate));
+}
+
+// Once the last cue has played out, the device closes: SDL's thread that feeds it ends and
+// nothing more reaches the device's output. The next cue opens it again and is heard whole.
+TEST_F(Sound, DeviceClosesOncePlayedOutAndOpensForTheNextCue) {
+  WriteConstantCue("before.wav", 3000, 0.1);
+  WriteConstantCue("after.wav", -3000, 0.1);
+
+  ASSERT_TRUE(PlaySoundA(InFolder("before.wav"), SND_ASYNC));
+  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  EXPECT_TRUE(WaitForThread(true)) << "no thread feeds the device while the cue plays";
+  EXPECT_TRUE(WaitForThread(false)) << "the device stays open after its cue";
+  const auto closedSize = std::filesystem::file_size(OutputPath());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(std::filesystem::file_size(OutputPath()), closedSize)
+      << "the closed device still writes";
+
+  ASSERT_TRUE(PlaySoundA(InFolder("after.wav"), SND_ASYNC));
+  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  const std::vector<SampleRun> runs =
+      WaitForOutput([](const auto& r) { return FinishedRun(r, -3000); });
+  ASSERT_TRUE(FinishedRun(runs, -3000)) << "the cue after the close is not heard";
+  EXPECT_EQ(runs[FindRun(runs, -3000)].length, std::size_t(0.1 * kRate));
+  EXPECT_TRUE(WaitForThread(false)) << "the device stays open after the second cue";
 }
 
 }  // namespace

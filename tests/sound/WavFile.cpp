@@ -1,5 +1,6 @@
 #include "tests/sound/WavFile.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -14,25 +15,36 @@ void Put(std::vector<std::uint8_t>& out, const char* tag) {
 
 }  // namespace
 
+std::vector<std::uint8_t> WavHeader(const WavFormat& format, std::size_t dataBytes) {
+  const auto blockAlign = static_cast<std::uint32_t>(format.channels * format.bits / 8);
+  std::vector<std::uint8_t> header;
+  Put(header, "RIFF");
+  Put(header, static_cast<std::uint32_t>(36 + dataBytes), 4);
+  Put(header, "WAVE");
+  Put(header, "fmt ");
+  Put(header, 16, 4);
+  Put(header, 1, 2);  // PCM
+  Put(header, static_cast<std::uint32_t>(format.channels), 2);
+  Put(header, static_cast<std::uint32_t>(format.rate), 4);
+  Put(header, static_cast<std::uint32_t>(format.rate) * blockAlign, 4);
+  Put(header, blockAlign, 2);
+  Put(header, static_cast<std::uint32_t>(format.bits), 2);
+  Put(header, "data");
+  Put(header, static_cast<std::uint32_t>(dataBytes), 4);
+  return header;
+}
+
 void WriteWav(const std::string& path, const WavFormat& format,
               const std::vector<std::uint8_t>& data) {
-  const auto blockAlign = static_cast<std::uint32_t>(format.channels * format.bits / 8);
-  std::vector<std::uint8_t> file;
-  Put(file, "RIFF");
-  Put(file, static_cast<std::uint32_t>(36 + data.size()), 4);
-  Put(file, "WAVE");
-  Put(file, "fmt ");
-  Put(file, 16, 4);
-  Put(file, 1, 2);  // PCM
-  Put(file, static_cast<std::uint32_t>(format.channels), 2);
-  Put(file, static_cast<std::uint32_t>(format.rate), 4);
-  Put(file, static_cast<std::uint32_t>(format.rate) * blockAlign, 4);
-  Put(file, blockAlign, 2);
-  Put(file, static_cast<std::uint32_t>(format.bits), 2);
-  Put(file, "data");
-  Put(file, static_cast<std::uint32_t>(data.size()), 4);
+  std::vector<std::uint8_t> file = WavHeader(format, data.size());
   file.insert(file.end(), data.begin(), data.end());
   WriteBytes(path, file);
+}
+
+void WriteSilentWav(const std::string& path, const WavFormat& format, std::size_t dataBytes) {
+  const std::vector<std::uint8_t> header = WavHeader(format, dataBytes);
+  WriteBytes(path, header);
+  std::filesystem::resize_file(path, header.size() + dataBytes);
 }
 
 std::vector<std::uint8_t> ConstantSamples16(std::int16_t value, std::size_t count) {
