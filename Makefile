@@ -47,11 +47,12 @@ uninstall:
 	@rmdir --ignore-fail-on-non-empty "$(PREFIX)" 2>/dev/null || true
 
 # A move on the offscreen window; then start-up under Xvfb, beside a bare Qt window for the
-# machine's floor.
+# machine's floor; then the idle game after a whole game with sound.
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move
 	$(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar
 	$(BUILD)/bench/bench_startup $(BUILD)/bench/bench_qt_floor 7 1
+	$(BUILD)/bench/bench_idle_after_game $(BUILD)/bin/Plinkar
 
 # Fuzzes the high-score reader and placement (clang's libFuzzer); what it finds joins the
 # corpus that `make test` replays.

@@ -3,6 +3,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_move [moves]
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -10,14 +12,19 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/CueFile.h"
 #include "platform/TCheckBox.h"
 #include "platform/TColorButton.h"
 #include "platform/TSpinEdit.h"
+#include "tests/sound/WavFile.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -90,9 +97,42 @@ void Report(const char* what, const std::vector<Move>& moves) {
     cpu.push_back(m.cpu * 1000);
   }
   std::printf(
-      "%-28s moves %3zu  wall median %8.3f ms  max %8.3f ms  cpu median %7.3f ms  max %7.3f ms\n",
+      "%-40s moves %3zu  wall median %8.3f ms  max %8.3f ms  cpu median %7.3f ms  max %7.3f ms\n",
       what, moves.size(), Median(wall), *std::max_element(wall.begin(), wall.end()), Median(cpu),
       *std::max_element(cpu.begin(), cpu.end()));
+}
+
+// A move with sound on and each kind of file in place of both move cues. The cues are read and
+// played on the sound thread, so the window's thread should see no difference; the process's
+// CPU figures include that thread's work.
+void ReportMovesWithOddCues(TForm1& form, const std::string& folder, int moves) {
+  const std::string floop = folder + "floop.wav", pop = folder + "sound005.wav";
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } kinds[] = {
+      {"cue like the game's own",
+       [](const std::string& f) {
+         WriteWav(f, {22050, 1, 16}, ConstantSamples16(3000, 3300));
+       }},
+      {"largest accepted (1 MiB)",
+       [](const std::string& f) {
+         WriteSilentWav(f, {44100, 2, 16}, MaxCueFileBytes - 44);
+       }},
+      {"100 MiB WAV", [](const std::string& f) { WriteSilentWav(f, {}, std::size_t{100} << 20); }},
+      {"FIFO", [](const std::string& f) { mkfifo(f.c_str(), 0600); }},
+      {"truncated WAV", [](const std::string& f) { WriteBytes(f, WavHeader({}, 88200)); }},
+  };
+  form.xSound->SetChecked(true);
+  for (const auto& kind : kinds) {
+    for (const std::string& cue : {floop, pop}) {
+      std::remove(cue.c_str());
+      kind.make(cue);
+    }
+    const std::string what = std::string("sound on, ") + kind.what;
+    Report(what.c_str(), PlayMoves(form, moves));
+  }
+  form.xSound->SetChecked(false);
 }
 
 }  // namespace
@@ -123,5 +163,10 @@ int main(int argc, char** argv) {
   SetClockSource([now = std::uint32_t{0}]() mutable { return now += 1000; });
   Report("move without the pause", PlayMoves(form, moves));
   SetClockSource({});
+
+  // SDL's silent driver, unless another is asked for, so the figures do not hang on this
+  // machine's sound card.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ReportMovesWithOddCues(form, form.AppDir, moves);
   return 0;
 }

@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/CpuUse.h"
 #include "bench/SessionBus.h"
 #include "tests/e2e/XSession.h"
 
@@ -71,47 +72,6 @@ timespec Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t;
-}
-
-// The CPU a process has used, read from /proc while it runs.
-struct CpuUse {
-  // utime + stime of /proc/PID/stat, all threads, in milliseconds (clock-tick resolution).
-  double TickMs = 0;
-  // Time on a CPU of each live thread, from /proc/PID/task/*/schedstat: nanosecond resolution.
-  double PreciseMs = 0;
-  // Times a thread was switched out: each wake-up of a timer or a poll shows here.
-  long ContextSwitches = 0;
-};
-
-CpuUse ReadCpuUse(pid_t pid) {
-  CpuUse use;
-  const std::string proc = "/proc/" + std::to_string(pid);
-  {
-    std::ifstream in(proc + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold spaces; the fields after it are plain numbers.
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) Fail("cannot read " + proc + "/stat");
-    std::istringstream fields(text.substr(close + 2));
-    std::vector<std::string> field;
-    for (std::string f; fields >> f;) field.push_back(f);
-    // Fields 14 and 15 of stat (utime, stime) are the 12th and 13th after the name.
-    if (field.size() < 13) Fail("short " + proc + "/stat");
-    const double ticks = std::stod(field[11]) + std::stod(field[12]);
-    use.TickMs = ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
-  for (const auto& task : fs::directory_iterator(proc + "/task")) {
-    std::ifstream schedstat(task.path() / "schedstat");
-    double ns = 0;
-    if (schedstat >> ns) use.PreciseMs += ns * 1e-6;
-    std::ifstream status(task.path() / "status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("voluntary_ctxt_switches:") ||
-          line.starts_with("nonvoluntary_ctxt_switches:"))
-        use.ContextSwitches += std::stol(line.substr(line.find(':') + 1));
-    }
-  }
-  return use;
 }
 
 struct RunResult {

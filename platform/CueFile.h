@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// A sound cue is a few seconds of sound. A larger file is not read at all: 4 MiB hold some 23 s
-// of CD-quality stereo, about 47 s of the game's own 22 kHz 16-bit mono.
-constexpr std::size_t MaxCueFileBytes = std::size_t{4} << 20;
+// A sound cue is a few seconds of sound; a larger file is not read at all. 1 MiB holds some 6 s
+// of CD-quality stereo or 12 s of 16-bit mono at 44.1 kHz; the game's own cues take 6 to 61 KB.
+constexpr std::size_t MaxCueFileBytes = std::size_t{1} << 20;
 
 enum class CueFileStatus {
   Read,            // the bytes are the whole file

@@ -106,6 +106,7 @@ class ProgramRun {
   // A place for the test's own files, outside the program's folder.
   const std::filesystem::path& WorkFolder() const { return FFolder.Path(); }
   bool Running() { return FChild->Running(); }
+  pid_t Pid() const { return FChild->Pid(); }
   // The exit code; a death by signal N reads as 128 + N. Kills the program when it has not
   // ended in time and throws.
   int WaitForExit(std::chrono::milliseconds timeout) { return FChild->WaitForExit(timeout); }

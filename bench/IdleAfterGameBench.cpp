@@ -1,0 +1,117 @@
+// The idle game after a whole game with its sound cues: the real program on a private X server
+// plays a game to its end, and once the cues have played out and the audio device has closed,
+// its CPU use and wake-ups are counted while it sits idle.
+//
+//   build/bench/bench_idle_after_game build/bin/Plinkar [idle-seconds]
+//
+// The cues go to SDL's disk driver (unless SDL_AUDIODRIVER asks for another), whose output
+// file shows what reaches the device: it must not grow while the game is idle.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "bench/CpuUse.h"
+#include "tests/e2e/ScreenGame.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int DefaultIdleSeconds = 10;
+constexpr auto StartTimeout = 30s;
+constexpr auto StepTimeout = 10s;
+constexpr auto CloseTimeout = 30s;
+constexpr auto ExitTimeout = 20s;
+// The writing of the table and the repaint after the message are the game's work, not idling.
+constexpr auto SettleTime = 1s;
+// SDL names the thread that feeds an open playback device SDLAudioP<n>.
+constexpr const char* DeviceThread = "SDLAudioP";
+constexpr const char* PoolThread = "Thread (pooled)";
+constexpr auto PoolTimeout = 45s;
+
+std::uintmax_t SizeOf(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  return error ? 0 : size;
+}
+
+std::string ThreadNames(pid_t pid) {
+  std::string names;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::string name = ReadFileBytes(task.path() / "comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    names += (names.empty() ? "" : ", ") + name;
+  }
+  return names;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PROGRAM [idle-seconds]\n", argv[0]);
+    return 2;
+  }
+  const fs::path program = fs::absolute(argv[1]);
+  const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : DefaultIdleSeconds;
+  try {
+    std::printf("load average before: %s", ReadFileBytes("/proc/loadavg").c_str());
+    TemporaryFolder folder;
+    const fs::path deviceOutput = folder.Path() / "device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 0);
+    setenv("SDL_DISKAUDIOFILE", deviceOutput.c_str(), 1);
+
+    XSession x;
+    ProgramRun run(program, x.DisplayName());
+    ScreenGame game(x, run, StartTimeout);
+    if (!game.Deal(StepTimeout)) throw std::runtime_error("START GAME dealt no full board");
+    if (!game.PlayToTheEnd(StepTimeout)) throw std::runtime_error("the game did not end");
+    const auto ended = std::chrono::steady_clock::now();
+    const bool opened = SizeOf(deviceOutput) > 0 || run.HasThread(DeviceThread);
+    if (!WaitUntil(CloseTimeout, [&] { return !run.HasThread(DeviceThread); }))
+      throw std::runtime_error("the audio device is still open " +
+                               std::to_string(CloseTimeout.count()) + " s after the game");
+    const double closedAfter =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+
+    // Qt's pool threads, some of which the end of a game starts, end once they have had no work
+    // for 30 s; each ending is a wake-up of its own, not the idle game's.
+    const bool poolEnded = WaitUntil(PoolTimeout, [&] { return !run.HasThread(PoolThread); });
+    const double poolEndedAfter =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+
+    std::this_thread::sleep_for(SettleTime);
+    const CpuUse before = ReadCpuUse(run.Pid());
+    const std::uintmax_t outputBefore = SizeOf(deviceOutput);
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    const CpuUse after = ReadCpuUse(run.Pid());
+    const std::uintmax_t outputGrowth = SizeOf(deviceOutput) - outputBefore;
+    const std::string threads = ThreadNames(run.Pid());
+
+    const double idleMs = after.TickMs - before.TickMs;
+    const long wakeups = after.ContextSwitches - before.ContextSwitches;
+    std::printf(
+        "after a whole game with cues (%s driver, device %s): device closed %.1f s after the "
+        "game's end; Qt's pool threads %s %.1f s after it\n"
+        "idle %d s: CPU %.0f ms (%.3f ms on CPU, %ld wake-ups), device output grew %ju bytes "
+        "(target 0: %s)\nthreads while idle: %s\n",
+        std::getenv("SDL_AUDIODRIVER"), opened ? "opened" : "NEVER OPENED", closedAfter,
+        poolEnded ? "ended" : "STILL RUN", poolEndedAfter, idleSeconds, idleMs,
+        after.PreciseMs - before.PreciseMs, wakeups, outputGrowth,
+        idleMs == 0 && wakeups == 0 && outputGrowth == 0 ? "met" : "MISSED", threads.c_str());
+
+    x.SendDeleteWindow(game.MainWindow());
+    const int exitCode = run.WaitForExit(ExitTimeout);
+    std::printf("load average after: %s", ReadFileBytes("/proc/loadavg").c_str());
+    return exitCode == 0 && opened ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_idle_after_game: %s\n", error.what());
+    return 1;
+  }
+}
