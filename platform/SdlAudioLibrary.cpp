@@ -28,7 +28,8 @@ bool BindAll(void* library, SdlAudioLibrary& sdl) {
          Bind(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) &&
          Bind(library, "SDL_BuildAudioCVT", sdl.BuildAudioCVT) &&
          Bind(library, "SDL_ConvertAudio", sdl.ConvertAudio) &&
-         Bind(library, "SDL_FreeWAV", sdl.FreeWAV);
+         Bind(library, "SDL_FreeWAV", sdl.FreeWAV) &&
+         Bind(library, "SDL_TLSCleanup", sdl.TLSCleanup);
 }
 
 const SdlAudioLibrary* Load() {

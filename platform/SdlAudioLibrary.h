@@ -22,6 +22,7 @@ struct SdlAudioLibrary {
   decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
   decltype(&::SDL_ConvertAudio) ConvertAudio = nullptr;
   decltype(&::SDL_FreeWAV) FreeWAV = nullptr;
+  decltype(&::SDL_TLSCleanup) TLSCleanup = nullptr;
 };
 
 // Loads SDL on the first call and stays loaded until the program ends. Null when the library

@@ -92,6 +92,8 @@ class SoundService {
     }
     lock.unlock();
     FDevice.reset();
+    // SDL keeps its error text per thread; a thread it did not make frees its own at the end.
+    if (FSdlUsed) LoadSdlAudio()->TLSCleanup();
   }
 
   // Runs on the service's thread, without the lock.
@@ -102,6 +104,7 @@ class SoundService {
     if (!FDevice) {
       const SdlAudioLibrary* sdl = LoadSdlAudio();
       if (sdl == nullptr) return NoDevice();
+      FSdlUsed = true;
       FDevice.emplace(*sdl);
     }
     // A device that could not be opened is not asked for again: the game stays silent rather
@@ -138,6 +141,7 @@ class SoundService {
   // The service thread's own.
   std::optional<SoundDevice> FDevice;
   bool FNoDevice = false;
+  bool FSdlUsed = false;
   Clock::time_point FCloseAt;
 };
 
