@@ -96,14 +96,20 @@ std::vector<SampleRun> LastCue(const std::vector<SampleRun>& runs) {
   return {runs.begin() + static_cast<std::ptrdiff_t>(begin), runs.end() - 1};
 }
 
-// Whether SDL runs a thread that feeds an open playback device (it names it SDLAudioP<n>).
-bool DeviceThreadRuns() {
+// The id of SDL's thread that feeds an open playback device (it names it SDLAudioP<n>), or
+// empty when there is none.
+std::string DeviceThread() {
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream comm(task.path() / "comm");
     std::string name;
-    if (std::getline(comm, name) && name.starts_with("SDLAudioP")) return true;
+    if (std::getline(comm, name) && name.starts_with("SDLAudioP"))
+      return task.path().filename().string();
   }
-  return false;
+  return {};
+}
+
+bool DeviceThreadRuns() {
+  return !DeviceThread().empty();
 }
 
 // Waits a long while at most for the device's thread to be there, or gone.
@@ -236,6 +242,26 @@ TEST_F(Sound, TruncatedCuePlaysWhatItHolds) {
       WaitForOutput([](const auto& r) { return FinishedRun(r, 4000); });
   ASSERT_TRUE(FinishedRun(runs, 4000));
   EXPECT_EQ(runs[FindRun(runs, 4000)].length, std::size_t(0.1 * kRate));
+}
+
+// While a game goes on, a cue soon after another finds the device still open: it starts at
+// once, without opening the device again.
+TEST_F(Sound, CueSoonAfterAnotherFindsTheDeviceOpen) {
+  WriteConstantCue("one.wav", 2000, 0.1);
+  WriteConstantCue("two.wav", -2000, 0.1);
+  ASSERT_TRUE(PlaySoundA(InFolder("one.wav"), SND_ASYNC));
+  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  ASSERT_TRUE(FinishedRun(WaitForOutput([](const auto& r) { return FinishedRun(r, 2000); }), 2000));
+  const std::string thread = DeviceThread();
+  ASSERT_FALSE(thread.empty());
+
+  ASSERT_TRUE(PlaySoundA(InFolder("two.wav"), SND_ASYNC));
+  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  EXPECT_EQ(DeviceThread(), thread) << "the device was opened again";
+  const std::vector<SampleRun> runs =
+      WaitForOutput([](const auto& r) { return FinishedRun(r, -2000); });
+  EXPECT_TRUE(FinishedRun(runs, 2000)) << "the first cue's output is gone: the device reopened";
+  EXPECT_TRUE(FinishedRun(runs, -2000));
 }
 
 // Once the last cue has played out, the device closes: SDL's thread that feeds it ends and
