@@ -253,9 +253,25 @@ TEST_F(HighScores, AFileDeletedAfterStartUpIsNotFound) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST_F(HighScores, AReadOnlyFolderKeepsTheOldTable) {
+TEST_F(HighScores, AReadOnlyFolderWithAWritableTableTakesTheEntryInPlace) {
   form.RefreshHighScores();
   ::chmod(folder.File("plinkar.hs").c_str(), 0666);
+  ::chmod(folder.Path().c_str(), 0555);
+  {
+    UnprivilegedUser nobody;
+    Enter(1010, "Ann");
+  }
+  const std::vector<std::string> entered = {
+      "1. 1010 - Ann",   "2. 1000 - Vostel", "3. 900 - Vostel", "4. 800 - Vostel", "5. 700 - Vostel",
+      "6. 600 - Vostel", "7. 500 - Vostel",  "8. 400 - Vostel", "9. 300 - Vostel"};
+  EXPECT_EQ(File(), CrLfLines(entered));
+  EXPECT_EQ(form.Memo1->Lines(), entered);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
+}
+
+TEST_F(HighScores, AReadOnlyTableInAReadOnlyFolderKeepsTheOldTable) {
+  form.RefreshHighScores();
+  ::chmod(folder.File("plinkar.hs").c_str(), 0444);
   ::chmod(folder.Path().c_str(), 0555);
   std::string seen;
   {

@@ -30,13 +30,14 @@ TEST(TextFile, ReadsEveryByte) {
   ScoreFolder folder;
   const std::string bytes = std::string("a\r\nb\nc\x1A\x00\xE9", 8) + std::string(10000, 'x');
   folder.Write("f", bytes);
-  EXPECT_EQ(ReadFileBytes(folder.File("f")), bytes);
+  EXPECT_EQ(ReadFileStart(folder.File("f"), NoByteLimit), bytes);
 }
 
 TEST(TextFile, ReadErrorsSayWhatWentWrong) {
   ScoreFolder folder;
-  EXPECT_EQ(MessageOf([&] { ReadFileBytes(folder.File("missing")); }), "File not found");
-  EXPECT_EQ(MessageOf([&] { ReadFileBytes(folder.Path()); }), "I/O error 21");
+  EXPECT_EQ(MessageOf([&] { ReadFileStart(folder.File("missing"), NoByteLimit); }),
+            "File not found");
+  EXPECT_EQ(MessageOf([&] { ReadFileStart(folder.Path(), NoByteLimit); }), "I/O error 21");
 }
 
 TEST(TextFile, WriteCreatesOrReplacesTheFileAndLeavesNothingElse) {
@@ -118,21 +119,31 @@ TEST(TextFile, RenameOverAFolderFailsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
 }
 
-TEST(TextFile, RefusesAReadOnlyFolder) {
+TEST(TextFile, AReadOnlyFolderGetsAWritableFileWrittenInPlace) {
   ScoreFolder folder;
   folder.Write("plinkar.hs", OldTable);
-  // The file itself may be written: only the folder refuses.
+  folder.Write("locked.hs", OldTable);
   ::chmod(folder.File("plinkar.hs").c_str(), 0666);
+  ::chmod(folder.File("locked.hs").c_str(), 0444);
+  struct stat before, after;
+  ASSERT_EQ(::stat(folder.File("plinkar.hs").c_str(), &before), 0);
   ::chmod(folder.Path().c_str(), 0555);
   {
     UnprivilegedUser nobody;
     EXPECT_EQ(MessageOf([&] { WriteFileAtomically(folder.File("plinkar.hs"), NewTable); }),
-              "File access denied");
+              "no error");
+    // Neither a new file nor one that is itself read-only can be written there.
     EXPECT_EQ(MessageOf([&] { WriteFileAtomically(folder.File("new.hs"), NewTable); }),
               "File access denied");
+    EXPECT_EQ(MessageOf([&] { WriteFileAtomically(folder.File("locked.hs"), NewTable); }),
+              "File access denied");
   }
-  EXPECT_EQ(folder.Read("plinkar.hs"), OldTable);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
+  EXPECT_EQ(folder.Read("plinkar.hs"), NewTable);
+  ASSERT_EQ(::stat(folder.File("plinkar.hs").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not written in place";
+  EXPECT_EQ(after.st_mode & 07777, 0666u);
+  EXPECT_EQ(folder.Read("locked.hs"), OldTable);
+  EXPECT_EQ(folder.Names().size(), 2u);
 }
 
 TEST(TextFile, RefusesAReadOnlyFileInAWritableFolder) {
