@@ -78,14 +78,13 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
 }
 
-// The menu's own Paste would insert every line; it pastes the first one instead.
+// The menu's own Paste would insert every line; it pastes the first one instead. The toolkit
+// connects that action by the slot's name, so it is found and disconnected by name too.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  for (QAction* action : menu->actions()) {
-    if (action->objectName() != QLatin1String("edit-paste")) continue;
-    disconnect(action, &QAction::triggered, nullptr, nullptr);
-    connect(action, &QAction::triggered, this, [this] { PasteFirstLine(QClipboard::Clipboard); });
-  }
+  for (QAction* action : menu->actions())
+    if (disconnect(action, SIGNAL(triggered(bool)), this, SLOT(paste())))
+      connect(action, &QAction::triggered, this, [this] { PasteFirstLine(QClipboard::Clipboard); });
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
 }

@@ -108,7 +108,7 @@ std::string TemporaryNamePrefix(const std::string& path) {
   return "." + std::filesystem::path(path).filename().string() + ".";
 }
 constexpr std::size_t TemporaryNameRandomPart = 6;  // mkostemp's XXXXXX
-constexpr std::time_t LeftoverAge = 60;              // seconds: no write in flight is that old
+constexpr std::time_t LeftoverAge = 60;             // seconds: no write in flight is that old
 
 bool IsTemporaryName(const std::string& name, const std::string& prefix) {
   if (name.size() != prefix.size() + TemporaryNameRandomPart || !name.starts_with(prefix))

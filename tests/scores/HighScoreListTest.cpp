@@ -262,8 +262,9 @@ TEST_F(HighScores, AReadOnlyFolderWithAWritableTableTakesTheEntryInPlace) {
     Enter(1010, "Ann");
   }
   const std::vector<std::string> entered = {
-      "1. 1010 - Ann",   "2. 1000 - Vostel", "3. 900 - Vostel", "4. 800 - Vostel", "5. 700 - Vostel",
-      "6. 600 - Vostel", "7. 500 - Vostel",  "8. 400 - Vostel", "9. 300 - Vostel"};
+      "1. 1010 - Ann",   "2. 1000 - Vostel", "3. 900 - Vostel",
+      "4. 800 - Vostel", "5. 700 - Vostel",  "6. 600 - Vostel",
+      "7. 500 - Vostel", "8. 400 - Vostel",  "9. 300 - Vostel"};
   EXPECT_EQ(File(), CrLfLines(entered));
   EXPECT_EQ(form.Memo1->Lines(), entered);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
