@@ -47,11 +47,20 @@ std::string FirstCharacters(const std::string& line, std::size_t count) {
 
 // The text box would start a new line at these separators; the list splits only at CR and LF,
 // so they show as spaces.
-std::string OnOneLine(std::string line) {
-  for (const char* separator : {"\u2028", "\u2029"})
-    for (std::size_t at; (at = line.find(separator)) != std::string::npos;)
-      line.replace(at, std::char_traits<char>::length(separator), " ");
-  return line;
+std::string OnOneLine(std::string_view line) {
+  constexpr std::string_view LineSeparator = "\u2028", ParagraphSeparator = "\u2029";
+  std::string shown;
+  shown.reserve(line.size());
+  while (!line.empty()) {
+    if (line.starts_with(LineSeparator) || line.starts_with(ParagraphSeparator)) {
+      shown += ' ';
+      line.remove_prefix(LineSeparator.size());
+    } else {
+      shown += line.front();
+      line.remove_prefix(1);
+    }
+  }
+  return shown;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string LinkTarget(const std::string& path);
 // A folder that cannot be locked at all (a file system without locks) is used unlocked.
 class TFolderLock {
  public:
-  static constexpr std::chrono::milliseconds DefaultTimeout{3000};
+  static constexpr std::chrono::milliseconds DefaultTimeout{5000};
   explicit TFolderLock(const std::string& path, std::chrono::milliseconds timeout = DefaultTimeout);
   ~TFolderLock();
   TFolderLock(const TFolderLock&) = delete;
