@@ -53,6 +53,8 @@ bench: build
 	$(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar
 	$(BUILD)/bench/bench_startup $(BUILD)/bench/bench_qt_floor 7 1
 	$(BUILD)/bench/bench_idle_after_game $(BUILD)/bin/Plinkar
+	for table in fifo dev-zero folder 1g-sparse 100m line-1m line-10m; do \
+	  $(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar 3 1 $$table || exit 1; done
 
 # Fuzzes the high-score reader and placement (clang's libFuzzer); what it finds joins the
 # corpus that `make test` replays.

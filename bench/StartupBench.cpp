@@ -1,8 +1,10 @@
 // Start-up and footprint of the real program on a private X server: the time from exec to the
 // mapping of its window, the CPU it then uses while idle, and its peak resident memory.
 //
-//   build/bench/bench_startup build/bin/Plinkar [runs] [idle-seconds]
+//   build/bench/bench_startup build/bin/Plinkar [runs] [idle-seconds] [odd-table]
 //   build/bench/bench_startup build/bench/bench_qt_floor    (the same for a bare Qt window)
+//
+// With an odd table (bench/OddTables.h) the program finds that odd file as its plinkar.hs.
 //
 // The program and its sounds are copied to a temporary folder and started from another current
 // directory, as a player's installed copy would be. The program gets a session bus of its own,
@@ -37,6 +39,7 @@
 #include <vector>
 
 #include "bench/CpuUse.h"
+#include "bench/OddTables.h"
 #include "bench/SessionBus.h"
 #include "tests/e2e/XSession.h"
 
@@ -83,11 +86,12 @@ struct RunResult {
   long IdleSwitches = 0;
   double PeakRssMiB = 0;
   int ExitCode = 0;
+  bool ErrorShown = false;
 };
 
 class StartupBench {
  public:
-  StartupBench(const fs::path& program, int idleSeconds)
+  StartupBench(const fs::path& program, int idleSeconds, const std::string& oddTable)
       : FIdle(idleSeconds), FDisplay(XOpenDisplay(FX.DisplayName().c_str())) {
     if (!FDisplay) Fail("cannot connect to " + FX.DisplayName());
     XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
@@ -104,6 +108,7 @@ class StartupBench {
     for (const char* sound : SoundFiles)
       if (fs::exists(program.parent_path() / sound))
         fs::copy_file(program.parent_path() / sound, FFolder / "game" / sound);
+    if (!oddTable.empty()) PlaceOddTable(oddTable, FFolder / "game");
 
     // The child writes the moment just before its exec here, so fork's cost is not counted.
     void* shared =
@@ -140,6 +145,12 @@ class StartupBench {
     result.IdlePreciseMs = idled.PreciseMs - settled.PreciseMs;
     result.IdleSwitches = idled.ContextSwitches - settled.ContextSwitches;
 
+    // An odd table may have brought up the error display; it closes first, as the player would.
+    if (const std::optional<Window> error = FX.FindTopLevel("Plinkar")) {
+      result.ErrorShown = true;
+      FX.SendDeleteWindow(*error);
+      std::this_thread::sleep_for(200ms);
+    }
     FX.SendDeleteWindow(window);
     rusage usage{};
     result.ExitCode = WaitForExit(usage);
@@ -291,18 +302,21 @@ int main(int argc, char** argv) {
   const fs::path program = fs::absolute(argv[1]);
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : DefaultRuns;
   const int idleSeconds = argc > 3 ? std::max(1, std::atoi(argv[3])) : DefaultIdleSeconds;
+  const std::string oddTable = argc > 4 ? argv[4] : "";
   try {
     // Other work on the machine lengthens every figure but the memory; the load shows how much.
     std::printf("load average before: %s", ReadFileBytes("/proc/loadavg").c_str());
-    StartupBench bench(program, idleSeconds);
+    if (!oddTable.empty()) std::printf("plinkar.hs: %s\n", oddTable.c_str());
+    StartupBench bench(program, idleSeconds, oddTable);
     std::vector<RunResult> results;
     for (int i = 1; i <= runs; ++i) {
       const RunResult r = bench.Run();
       std::printf(
           "run %d: map %6.1f ms  start CPU %5.1f ms  settle CPU %6.2f ms  peak RSS %5.1f MiB  "
-          "idle %d s: CPU %3.0f ms (%.3f ms on CPU, %ld wake-ups)  exit %d\n",
+          "idle %d s: CPU %3.0f ms (%.3f ms on CPU, %ld wake-ups)  exit %d%s\n",
           i, r.MapMs, r.StartCpuMs, r.SettleCpuMs, r.PeakRssMiB, idleSeconds, r.IdleCpuMs,
-          r.IdlePreciseMs, r.IdleSwitches, r.ExitCode);
+          r.IdlePreciseMs, r.IdleSwitches, r.ExitCode,
+          r.ErrorShown ? "  (error display shown)" : "");
       std::fflush(stdout);
       results.push_back(r);
     }

@@ -58,6 +58,7 @@ void TApplication::ShowException(const std::exception& error) {
 }
 
 std::string TApplication::ExeName() const {
+  if (!FExeNameForTests.empty()) return FExeNameForTests;
   std::error_code ignored;
   return std::filesystem::canonical("/proc/self/exe", ignored).string();
 }

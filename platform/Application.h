@@ -39,6 +39,9 @@ class TApplication {
   TForm* MainForm() const { return FMainForm; }
   // Full path of the running program file, with every symbolic link resolved.
   std::string ExeName() const;
+  // Tests run a window as if the program file sat in a folder of their own, so each finds
+  // its own data files there; an empty path returns to the real program file.
+  void SetExeNameForTests(std::string path) { FExeNameForTests = std::move(path); }
   // The program file's name cut at its first '.', first character kept, other letters lower.
   std::string Title() const;
 
@@ -48,6 +51,7 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> FForms;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
+  std::string FExeNameForTests;
 };
 
 extern TApplication* Application;

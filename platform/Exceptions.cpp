@@ -15,6 +15,8 @@ EInOutError EInOutError::FromErrno(int err) {
     case EFBIG:
     case EDQUOT:
       return EInOutError("Disk full", err);
+    case EWOULDBLOCK:  // another program holds the file's lock
+      return EInOutError("File in use", err);
     default:
       return EInOutError("I/O error " + std::to_string(err), err);
   }

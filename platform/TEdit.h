@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <string>
 
@@ -7,8 +8,9 @@
 #include "platform/Control.h"
 #include "platform/Font.h"
 
-// A single-line edit field. It never holds a line break: text that arrives with one (a paste,
-// say) keeps only its first line.
+// A single-line edit field without a length limit. It never holds a line break: a paste or a
+// drop inserts only the first line of its text at the cursor, and text set in any other way
+// keeps only its first line. CR, LF, NEL and the line and paragraph separators all end a line.
 class TEdit : public QLineEdit, public TControl {
  public:
   TEdit(TComponent* owner, std::string name);
@@ -18,4 +20,13 @@ class TEdit : public QLineEdit, public TControl {
   void SetText(const std::string& text);
   void SetColor(TColor color);
   void SetFont(const TFont& font);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void PasteFirstLine(QClipboard::Mode mode);
 };

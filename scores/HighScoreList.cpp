@@ -16,7 +16,12 @@ bool TForm1::SaveScore() {
   const int score = vScore->Value();
   const std::string entry = NewEntry(score, Edit1->Text());
   const std::string path = AppDir + HighScoreFileName;
-  const THighScoreTable table = PlaceNewEntry(ReadFileBytes(path), score, entry);
+  // Another copy of the game ending at the same moment waits until this one's table is in
+  // place, and then reads it, so neither entry is lost.
+  const TFolderLock lock(path);
+  // Only as much as the nine lines take is read, however large the file.
+  const THighScoreTable table =
+      PlaceNewEntry(ReadFileStart(path, NoByteLimit, HoldsNineLines), score, entry);
   // The new table replaces the old file whole or not at all; when it fails the list keeps
   // showing the old table and the error goes on to the error display.
   WriteFileAtomically(path, HighScoreFileText(table));

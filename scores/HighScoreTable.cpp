@@ -48,6 +48,15 @@ std::string THighScoreReader::ReadLine() {
   return line;
 }
 
+bool HoldsNineLines(std::string_view bytes) {
+  int lineEnds = 0;
+  for (char c : bytes) {
+    if (c == EndOfData) return true;
+    if (c == CR && ++lineEnds == TableSize) return true;
+  }
+  return false;
+}
+
 std::string Trim(std::string_view text) {
   std::size_t first = 0, last = text.size();
   while (first < last && IsBlank(text[first])) ++first;

@@ -29,6 +29,10 @@ class THighScoreReader {
   bool FEnded = false;
 };
 
+// Whether the bytes hold all that reading the nine lines of the table takes: nine line ends, or
+// the end of the data before them. The reader never looks past that point.
+bool HoldsNineLines(std::string_view bytes);
+
 // Removes leading and trailing spaces and control characters (codes 0 to 32).
 std::string Trim(std::string_view text);
 // A signed decimal integer; anything else raises EConvertError quoting the text.

@@ -1,10 +1,12 @@
-// The fuzz target of the high-score file: any bytes, any score and any player name give nine
-// rewritten lines or a conversion error, never a crash or undefined behaviour. The same check
-// replays the kept corpus under the ordinary tests.
+// The fuzz target of the high-score file: any bytes, any score and any player name give the
+// table or the conversion error that a second, plain reading of the rules expects, never a
+// crash or undefined behaviour. The same check replays the kept corpus under the ordinary tests.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/TextCodec.h"
@@ -55,31 +57,142 @@ std::string CheckCodec(std::string_view bytes) {
   return {};
 }
 
-// The table is the stored entries in their order with the new one put in at most once, and the
-// rewritten file reads back as the same entries.
-std::string CheckTable(std::string_view file, const std::string& entry,
-                       const THighScoreTable& table) {
-  THighScoreReader reader(file);
-  THighScoreTable stored;
-  for (std::string& e : stored) e = EntryOf(reader.ReadLine());
+// A second reading of the table's rules, written apart from scores/ and as plainly as they
+// read, so a wrong placement or a wrong conversion there shows as a difference here.
+struct TExpected {
+  bool fails = false;        // a score field does not convert
+  std::string failingField;  // the first one that does not, as its bytes
+  THighScoreTable table;
+};
 
-  bool same = table == stored;
-  for (int at = 0; !same && at < TableSize; ++at) {
-    if (table[at] != entry) continue;
-    same = std::equal(table.begin(), table.begin() + at, stored.begin()) &&
-           std::equal(table.begin() + at + 1, table.end(), stored.begin() + at);
+bool IsControlOrSpace(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && IsControlOrSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsControlOrSpace(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The nine lines: each ends at CR, an LF right after that CR is part of the line end, a 0x1A
+// ends the data, and every line after the end reads as empty.
+std::vector<std::string> NineLines(std::string_view file) {
+  std::vector<std::string> lines;
+  bool ended = false;
+  while (lines.size() < 9) {
+    if (ended) {
+      lines.emplace_back();
+      continue;
+    }
+    std::size_t end = 0;
+    while (end < file.size() && file[end] != '\r' && file[end] != '\x1A') ++end;
+    lines.emplace_back(file.substr(0, end));
+    if (end < file.size() && file[end] == '\r') {
+      file.remove_prefix(end + 1);
+      if (!file.empty() && file.front() == '\n') file.remove_prefix(1);
+    } else {
+      ended = true;
+    }
   }
-  if (!same) return "table is not the stored entries with the new one put in once";
+  return lines;
+}
 
+// An optional sign and at least one digit, nothing else.
+std::optional<int> Integer(const std::string& field) {
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < field.size() && (field[at] == '+' || field[at] == '-')) negative = field[at++] == '-';
+  if (at == field.size()) return std::nullopt;
+  int value = 0;
+  for (; at < field.size(); ++at) {
+    if (field[at] < '0' || field[at] > '9') return std::nullopt;
+    value = value * 10 + (field[at] - '0');
+  }
+  return negative ? -value : value;
+}
+
+TExpected Expected(std::string_view file, int score, const std::string& newEntry) {
+  TExpected expected;
+  std::vector<std::string> entries;
+  std::vector<int> scores;
+  for (const std::string& line : NineLines(file)) {
+    const std::string entry = line.size() > 3 ? Trimmed(std::string_view(line).substr(3)) : "";
+    const std::string field = Trimmed(std::string_view(entry).substr(0, 4));
+    const std::optional<int> value = Integer(field);
+    if (!value) {
+      expected.fails = true;
+      expected.failingField = field;
+      return expected;
+    }
+    entries.push_back(entry);
+    scores.push_back(*value);
+  }
+  // Directly above the first stored entry with a lower score; the entry pushed to the tenth
+  // place drops out.
+  std::size_t place = 0;
+  while (place < scores.size() && scores[place] >= score) ++place;
+  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(place), newEntry);
+  for (int i = 0; i < TableSize; ++i) expected.table[i] = entries[i];
+  return expected;
+}
+
+// How a conversion error quotes its field: as the list would show it, NUL as its symbol.
+std::string Quoted(const std::string& field) {
+  std::string shown;
+  for (char c : DecodeText(field)) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
+  return "'" + shown + "' is not a valid integer value";
+}
+
+// The shortest start of the file that the game reads for the entry.
+std::string_view WhatTheGameReads(std::string_view file) {
+  std::size_t low = 0, high = file.size();
+  if (!HoldsNineLines(file)) return file;
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (HoldsNineLines(file.substr(0, mid)))
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return file.substr(0, low);
+}
+
+std::string Describe(const THighScoreTable& table) {
+  std::string text;
+  for (const std::string& entry : table) text += "[" + entry + "]";
+  return text;
+}
+
+// The game's placement of the entry, on what it reads of the file, against the expectation.
+std::string CheckPlacement(std::string_view file, int score, const std::string& entry) {
+  const TExpected expected = Expected(file, score, entry);
+  THighScoreTable table;
+  try {
+    table = PlaceNewEntry(WhatTheGameReads(file), score, entry);
+  } catch (const EConvertError& error) {
+    if (!expected.fails)
+      return "conversion error where every score converts: " + std::string(error.what());
+    if (error.what() != Quoted(expected.failingField))
+      return "conversion error quotes the wrong field: " + std::string(error.what()) +
+             " instead of " + Quoted(expected.failingField);
+    return {};
+  }
+  if (expected.fails) return "no conversion error for the field '" + expected.failingField + "'";
+  if (table != expected.table)
+    return "wrong table " + Describe(table) + ", expected " + Describe(expected.table);
+
+  // The rewritten file reads back as the same entries, each under its rank.
   const std::string text = HighScoreFileText(table);
-  THighScoreReader again(text);
+  const std::vector<std::string> lines = NineLines(text);
   for (int i = 0; i < TableSize; ++i) {
-    const std::string line = again.ReadLine();
     const std::string prefix = std::to_string(i + 1) + ". ";
-    if (line.rfind(prefix, 0) != 0) return "rewritten line lacks its rank";
-    if (EntryOf(line) != Trim(table[i])) return "rewritten line reads back differently";
+    if (lines[i].rfind(prefix, 0) != 0) return "rewritten line lacks its rank";
+    if (Trimmed(std::string_view(lines[i]).substr(3)) != Trimmed(table[i]))
+      return "rewritten line reads back differently";
   }
-  if (!again.ReadLine().empty()) return "rewritten file has more than nine lines";
+  if (std::count(text.begin(), text.end(), '\r') != TableSize)
+    return "rewritten file has more than nine lines";
   return {};
 }
 
@@ -89,16 +202,7 @@ std::string FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const TFuzzCase c = ParseInput(input);
   if (std::string fault = CheckCodec(c.file); !fault.empty()) return fault;
-  const std::string entry = NewEntry(c.score, c.player);
-  try {
-    return CheckTable(c.file, entry, PlaceNewEntry(c.file, c.score, entry));
-  } catch (const EConvertError& error) {
-    const std::string_view message = error.what();
-    if (message.size() < 2 || message.front() != '\'' ||
-        message.find("' is not a valid integer value") == std::string_view::npos)
-      return "conversion error without its message";
-    return {};
-  }
+  return CheckPlacement(c.file, c.score, NewEntry(c.score, c.player));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
 
 #include <csignal>
 #include <functional>
@@ -253,9 +260,26 @@ TEST_F(HighScores, AFileDeletedAfterStartUpIsNotFound) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST_F(HighScores, AReadOnlyFolderKeepsTheOldTable) {
+TEST_F(HighScores, AReadOnlyFolderWithAWritableTableTakesTheEntryInPlace) {
   form.RefreshHighScores();
   ::chmod(folder.File("plinkar.hs").c_str(), 0666);
+  ::chmod(folder.Path().c_str(), 0555);
+  {
+    UnprivilegedUser nobody;
+    Enter(1010, "Ann");
+  }
+  const std::vector<std::string> entered = {
+      "1. 1010 - Ann",   "2. 1000 - Vostel", "3. 900 - Vostel",
+      "4. 800 - Vostel", "5. 700 - Vostel",  "6. 600 - Vostel",
+      "7. 500 - Vostel", "8. 400 - Vostel",  "9. 300 - Vostel"};
+  EXPECT_EQ(File(), CrLfLines(entered));
+  EXPECT_EQ(form.Memo1->Lines(), entered);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
+}
+
+TEST_F(HighScores, AReadOnlyTableInAReadOnlyFolderKeepsTheOldTable) {
+  form.RefreshHighScores();
+  ::chmod(folder.File("plinkar.hs").c_str(), 0444);
   ::chmod(folder.Path().c_str(), 0555);
   std::string seen;
   {
@@ -266,6 +290,34 @@ TEST_F(HighScores, AReadOnlyFolderKeepsTheOldTable) {
   EXPECT_EQ(File(), CrLfLines(Defaults));
   EXPECT_EQ(form.Memo1->Lines(), Defaults);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
+}
+
+TEST_F(HighScores, AnotherCopyHoldingTheTableForTooLongIsReported) {
+  form.RefreshHighScores();
+  const int other = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  const std::string seen = EnterFailing(1010, "Ann");
+  ::close(other);
+  EXPECT_EQ(seen, "File in use.");
+  EXPECT_EQ(File(), CrLfLines(Defaults));
+  EXPECT_EQ(form.Memo1->Lines(), Defaults);
+}
+
+// What a write killed half-way leaves: a hidden file of the table's name and six characters.
+TEST_F(HighScores, AnEntryRemovesLeftoversOfAKilledWriteOlderThanAMinute) {
+  form.RefreshHighScores();
+  folder.Write(".plinkar.hs.k1LLed", "1. 1000 - Vo");
+  folder.Write(".plinkar.hs.y0uNg1", "1. 1000 - Vo");
+  const auto ago = [](int seconds) {
+    const timespec when{std::time(nullptr) - seconds, 0};
+    return std::array<timespec, 2>{when, when};
+  };
+  ::utimensat(AT_FDCWD, folder.File(".plinkar.hs.k1LLed").c_str(), ago(120).data(), 0);
+  ::utimensat(AT_FDCWD, folder.File(".plinkar.hs.y0uNg1").c_str(), ago(30).data(), 0);
+  Enter(1010, "Ann");
+  auto names = folder.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".plinkar.hs.y0uNg1", "plinkar.hs"}));
 }
 
 TEST_F(HighScores, AWriteThatFailsPartWayKeepsTheOldTableByteForByte) {

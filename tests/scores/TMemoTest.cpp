@@ -51,6 +51,54 @@ INSTANTIATE_TEST_SUITE_P(
                                 "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// However long or large the file, the list shows its start, within bounds a player's table
+// never reaches: its first 64 KiB, of those the first 100 lines, each up to 500 characters.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, MemoLoadTest,
+    ::testing::Values(
+        LoadCase{"LongLineCutAt500Characters", std::string(1 << 20, 'x'), {std::string(500, 'x')}},
+        LoadCase{"CutBetweenCharacters",
+                 [] {
+                   std::string e;
+                   for (int i = 0; i < 600; ++i) e += "\xC3\xA9";
+                   return e;
+                 }(),
+                 {[] {
+                   std::string e;
+                   for (int i = 0; i < 500; ++i) e += "\xC3\xA9";
+                   return e;
+                 }()}},
+        LoadCase{"First100Lines", std::string(10000, '\n'), std::vector<std::string>(100, "")},
+        LoadCase{"First64KiB",
+                 "1. 5 - A\r\n" + std::string(70000, 'b') + "\r\n3. 4 - C\r\n",
+                 {"1. 5 - A", std::string(500, 'b')}},
+        LoadCase{"LongNameTheGameWroteIsWhole",
+                 "1. 5000 - " + std::string(480, 'n') + "\r\n",
+                 {"1. 5000 - " + std::string(480, 'n')}},
+        LoadCase{"SeparatorsShowAsSpaces",
+                 "1. 500 - Ann\xE2\x80\xA8"
+                 "Bob\r\n2. 400 - Cy\xE2\x80\xA9"
+                 "Di\r\n",
+                 {"1. 500 - Ann Bob", "2. 400 - Cy Di"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Memo, ShowsANameWithASeparatorOnOneLine) {
+  ScoreFolder folder;
+  folder.Write("plinkar.hs",
+               "1. 500 - A\xE2\x80\xA8"
+               "B\r\n2. 400 - C\xE2\x80\xA9"
+               "D\r\n3. 300 - E\xC2\x85"
+               "F\r\n");
+  TMemo memo(nullptr, "Memo1");
+  memo.SetBounds(0, 0, 149, 145);
+  memo.show();
+  memo.LoadFromFile(folder.File("plinkar.hs"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(memo.document()->blockCount(), 3);
+  for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
+    EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+}
+
 TEST(Memo, CannotOpenFileNamesThePathAndKeepsTheLines) {
   ScoreFolder folder;
   TMemo memo(nullptr, "Memo1");

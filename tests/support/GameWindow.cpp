@@ -1,8 +1,10 @@
 #include "tests/support/GameWindow.h"
 
 #include <QTest>
+#include <filesystem>
 #include <stdexcept>
 
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/TColorButton.h"
 #include "platform/TLabel.h"
@@ -35,15 +37,19 @@ std::vector<std::string> Checkerboard() {
 
 GameWindow::GameWindow() : FForm(std::make_unique<TForm1>()) {
   FDataDir = FDir.path().toStdString() + "/";
+  // The program file's name stays, so the title does; its folder is the test's own.
+  const std::string realExe = Application->ExeName();
+  Application->SetExeNameForTests(FDataDir + std::filesystem::path(realExe).filename().string());
   FForm->Show();
   QTest::qWait(0);  // activation runs from the event loop
   if (!QTest::qWaitForWindowExposed(FForm.get()))
     throw std::runtime_error("the game window did not appear");
-  FForm->AppDir = FDataDir;
-  FForm->RefreshHighScores();
+  if (FForm->AppDir != FDataDir) throw std::runtime_error("the window was not activated");
 }
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow() {
+  Application->SetExeNameForTests({});
+}
 
 void GameWindow::setBoard(const std::vector<std::string>& rows) {
   if (rows.size() != RowCount) throw std::invalid_argument("a board has ten rows");

@@ -7,9 +7,9 @@
 
 #include "ui/Plinkar1.h"
 
-// The game's real window, shown on the offscreen platform and activated, with its data folder
-// moved to a fresh temporary folder, holding a new default high-score table, so no test
-// touches a real high-score file.
+// The game's real window, shown on the offscreen platform and activated as if the program file
+// sat in a fresh temporary folder: activation finds its data folder there and makes a new
+// default high-score table in it, so no test reads another's or a real high-score file.
 class GameWindow {
  public:
   GameWindow();

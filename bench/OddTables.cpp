@@ -1,0 +1,48 @@
+#include "bench/OddTables.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string NineLines =
+    "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
+    "5. 600 - Vostel\r\n6. 500 - Vostel\r\n7. 400 - Vostel\r\n8. 300 - Vostel\r\n"
+    "9. 200 - Vostel\r\n";
+
+void WriteRepeated(const fs::path& file, const std::string& start, const std::string& piece,
+                   std::size_t bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out << start;
+  for (std::size_t written = 0; written < bytes; written += piece.size()) out << piece;
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace
+
+void PlaceOddTable(const std::string& kind, const fs::path& folder) {
+  const fs::path table = folder / "plinkar.hs";
+  fs::remove_all(table);
+  if (kind == "fifo") {
+    if (::mkfifo(table.c_str(), 0644) != 0) throw std::runtime_error("cannot make a FIFO");
+  } else if (kind == "dev-zero") {
+    fs::create_symlink("/dev/zero", table);
+  } else if (kind == "folder") {
+    fs::create_directory(table);
+  } else if (kind == "1g-sparse") {
+    std::ofstream(table, std::ios::binary) << NineLines;
+    if (::truncate(table.c_str(), off_t{1} << 30) != 0)
+      throw std::runtime_error("cannot make a sparse file");
+  } else if (kind == "100m") {
+    WriteRepeated(table, NineLines, "9. 100 - Filler\r\n", std::size_t{100} << 20);
+  } else if (kind == "line-1m" || kind == "line-10m") {
+    WriteRepeated(table, "", std::string(1024, 'x'), (kind == "line-1m" ? 1 : 10) << 20);
+  } else {
+    throw std::invalid_argument("no such odd table: " + kind);
+  }
+}
