@@ -58,6 +58,10 @@ void TControl::SetParent(TWinControl* parent) {
   FWidget->setVisible(FVisible);
 }
 
+void TControl::SetAccessibleName(const std::string& name) {
+  FWidget->setAccessibleName(QString::fromStdString(name));
+}
+
 void TControl::SetAlign(TAlign align) {
   FAlign = align;
   if (FParent) FParent->AlignControls();

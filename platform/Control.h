@@ -42,6 +42,9 @@ class TControl : public TComponent {
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign align);
 
+  // What a screen reader calls the control when it shows no caption of its own.
+  virtual void SetAccessibleName(const std::string& name);
+
  private:
   friend class TWinControl;
   QWidget* FWidget;
