@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "bench/SessionBus.h"
 #include "platform/Application.h"
@@ -30,11 +32,11 @@
 
 namespace {
 
-QString NameOf(QObject* object) {
-  return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+std::string NameOf(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name).toStdString();
 }
-QString ValueOf(QObject* object) {
-  return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Value);
+std::string ValueOf(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Value).toStdString();
 }
 
 // What the toolkit told the reader, kept while it lives.
@@ -141,8 +143,8 @@ TEST(ScreenReader, FollowsTheFocusOverTheBoard) {
 struct Named {
   const char* control;
   std::function<QWidget*(TForm1&)> widget;
-  QString name;
-  QString value;  // what a reader reads as its value, where it holds one
+  std::string name;
+  std::optional<std::string> value;  // what a reader reads as its value, where it holds one
 };
 
 class ControlNames : public ::testing::TestWithParam<Named> {};
@@ -152,8 +154,8 @@ TEST_P(ControlNames, AreTheirCaptions) {
   GameWindow game;
   QWidget* widget = n.widget(game.form());
   EXPECT_EQ(NameOf(widget), n.name);
-  if (!n.value.isNull()) {
-    EXPECT_EQ(ValueOf(widget), n.value);
+  if (n.value) {
+    EXPECT_EQ(ValueOf(widget), *n.value);
   }
 }
 
@@ -180,14 +182,14 @@ TEST(ScreenReader, HearsTheMessageOfTheEnd) {
   rows[9] = "gg............";
   game.setBoard(rows);
   FastClock clock;
-  QString description, labelText;
+  std::string description, labelText;
   DialogAnswerer answerer([&](const AnsweredDialog&) {
     QAccessibleInterface* dialog =
         QAccessible::queryAccessibleInterface(QApplication::activeModalWidget());
-    description = dialog->text(QAccessible::Description);
+    description = dialog->text(QAccessible::Description).toStdString();
     for (int i = 0; i < dialog->childCount(); ++i)
       if (dialog->child(i)->role() == QAccessible::StaticText)
-        labelText = dialog->child(i)->text(QAccessible::Name);
+        labelText = dialog->child(i)->text(QAccessible::Name).toStdString();
   });
   game.click(0, 9);
   ASSERT_EQ(answerer.Seen().size(), 1u);
