@@ -16,8 +16,8 @@ QString ToQString(const std::string& text) {
 }
 
 // The name the design gave the control, or its caption.
-QString OwnName(const QWidget& widget, const std::string& caption) {
-  return widget.accessibleName().isEmpty() ? ToQString(caption) : widget.accessibleName();
+QString OwnName(const TControl& control, const std::string& caption) {
+  return ToQString(control.AccessibleName().empty() ? caption : control.AccessibleName());
 }
 
 // A cell reads as "maroon, column 3, row 7": the colour comes first, since it is what
@@ -61,6 +61,7 @@ class VrNumAccessible : public QAccessibleWidget, public QAccessibleValueInterfa
   }
 
   QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return ToQString(Number().AccessibleName());
     if (t == QAccessible::Value) return QString::number(Number().Value());
     return QAccessibleWidget::text(t);
   }
@@ -88,12 +89,31 @@ class CaptionAccessible : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* AccessibleControl(const QString&, QObject* object) {
+// The other controls that draw themselves: panels, the picture, the gradients, the spinner's
+// frame.
+class NamedAccessible : public QAccessibleWidget {
+ public:
+  NamedAccessible(QWidget* widget, const TControl& control)
+      : QAccessibleWidget(widget), FControl(control) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return ToQString(FControl.AccessibleName());
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  const TControl& FControl;
+};
+
+QAccessibleInterface* AccessibleControl(const QString& className, QObject* object) {
   if (auto* button = dynamic_cast<TColorButton*>(object)) return new ColorButtonAccessible(button);
   if (auto* number = dynamic_cast<TVrNum*>(object)) return new VrNumAccessible(number);
   if (auto* label = dynamic_cast<TLabel*>(object)) return new CaptionAccessible<TLabel>(label);
   if (auto* title = dynamic_cast<TfcLabel*>(object)) return new CaptionAccessible<TfcLabel>(title);
-  return nullptr;
+  if (className != QLatin1String("QWidget")) return nullptr;  // one of Qt's own controls
+  auto* control = dynamic_cast<TControl*>(object);
+  if (!control || control->Widget()->isWindow()) return nullptr;
+  return new NamedAccessible(control->Widget(), *control);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ class TControl : public TComponent {
 
   // What a screen reader calls the control when it shows no caption of its own.
   virtual void SetAccessibleName(const std::string& name);
+  const std::string& AccessibleName() const { return FAccessibleName; }
 
  private:
   friend class TWinControl;
@@ -51,6 +52,7 @@ class TControl : public TComponent {
   TWinControl* FParent = nullptr;
   bool FVisible = true;
   TAlign FAlign = TAlign::alNone;
+  std::string FAccessibleName;
 };
 
 // A control that holds other controls and lays out the aligned ones.
