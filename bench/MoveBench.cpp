@@ -67,8 +67,9 @@ struct Move {
   double wall, cpu;
 };
 
-// Plays moves on fresh boards of three colours until the count is reached.
-std::vector<Move> PlayMoves(TForm1& form, int moves) {
+// Plays moves on fresh boards of three colours until the count is reached, with a click or
+// with Space on the focused cell, which the move then keeps on the board.
+std::vector<Move> PlayMoves(TForm1& form, int moves, bool keyboard = false) {
   std::vector<Move> result;
   while (static_cast<int>(result.size()) < moves) {
     form.bStartClick(nullptr);
@@ -76,7 +77,12 @@ std::vector<Move> PlayMoves(TForm1& form, int moves) {
     while (static_cast<int>(result.size()) < moves && form.CheckGameOver() &&
            FindGroup(form, c, r)) {
       const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-      QTest::mouseClick(&form.Cell(c, r), Qt::LeftButton);
+      if (keyboard) {
+        form.Cell(c, r).SetFocus();
+        QTest::keyClick(&form.Cell(c, r), Qt::Key_Space);
+      } else {
+        QTest::mouseClick(&form.Cell(c, r), Qt::LeftButton);
+      }
       const Move move{Seconds(CLOCK_MONOTONIC) - wall0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0};
       // A move that ended the game waited for its message: not a move's cost.
       if (form.BlocksLeft > 0 && form.CheckGameOver()) result.push_back(move);
@@ -162,6 +168,7 @@ int main(int argc, char** argv) {
   // Without the pause: each clock reading is a second later, so only the move's work is left.
   SetClockSource([now = std::uint32_t{0}]() mutable { return now += 1000; });
   Report("move without the pause", PlayMoves(form, moves));
+  Report("the same with Space", PlayMoves(form, moves, true));
   SetClockSource({});
 
   // SDL's silent driver, unless another is asked for, so the figures do not hang on this

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/Colors.h"
 
@@ -29,6 +30,19 @@ constexpr TColor EmptyColour = clWhite;
 constexpr std::array<TColor, 9> BlockColours = {
     clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clRed, clYellow, clFuchsia,
 };
+
+// Their names, as a screen reader says them.
+constexpr std::array<std::string_view, 9> BlockColourNames = {
+    "maroon", "green", "olive", "navy", "purple", "teal", "red", "yellow", "fuchsia",
+};
+
+// What a cell of this colour holds: a block colour's name, or "empty" for the empty marker.
+inline std::string CellContents(TColor colour) {
+  if (colour == EmptyColour) return "empty";
+  for (std::size_t i = 0; i < BlockColours.size(); ++i)
+    if (BlockColours[i] == colour) return std::string(BlockColourNames[i]);
+  return {};
+}
 
 constexpr int MinColourCount = 3;
 constexpr int MaxColourCount = 9;

@@ -49,6 +49,7 @@ void TForm1::b00Click(TComponent* Sender) {
   Pause();
   if (Application->Terminated()) return;  // the window closed during the pause
   if (DestroyBlocks()) ColShift();
+  KeepFocusOnBoard();
   EndOfMove();
 }
 

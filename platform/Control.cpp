@@ -58,6 +58,16 @@ void TControl::SetParent(TWinControl* parent) {
   FWidget->setVisible(FVisible);
 }
 
+// Qt's own controls (the edit field, the list, the check box) read the name from their
+// widget. Giving it there makes Qt build the control's accessibility interface at once,
+// reader or not, so the controls that draw themselves, with no class of Qt's of their own,
+// keep it here, where it costs nothing until a reader asks.
+void TControl::SetAccessibleName(const std::string& name) {
+  FAccessibleName = name;
+  if (FWidget->metaObject() != &QWidget::staticMetaObject)
+    FWidget->setAccessibleName(QString::fromStdString(name));
+}
+
 void TControl::SetAlign(TAlign align) {
   FAlign = align;
   if (FParent) FParent->AlignControls();

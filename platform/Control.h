@@ -42,12 +42,17 @@ class TControl : public TComponent {
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign align);
 
+  // What a screen reader calls the control when it shows no caption of its own.
+  virtual void SetAccessibleName(const std::string& name);
+  const std::string& AccessibleName() const { return FAccessibleName; }
+
  private:
   friend class TWinControl;
   QWidget* FWidget;
   TWinControl* FParent = nullptr;
   bool FVisible = true;
   TAlign FAlign = TAlign::alNone;
+  std::string FAccessibleName;
 };
 
 // A control that holds other controls and lays out the aligned ones.

@@ -15,6 +15,7 @@ void ShowMessage(const std::string& text) {
   dialog.setObjectName("MessageDialog");
   dialog.setWindowTitle(QString::fromStdString(Application->Title()));
   dialog.setModal(true);
+  dialog.setAccessibleDescription(QString::fromStdString(text));  // read out when it opens
 
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   auto* label = new QLabel(QString::fromStdString(text), &dialog);

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <optional>
 
+#include "platform/Accessibility.h"
 #include "platform/EventBoundary.h"
 #include "platform/QtColor.h"
 #include "platform/QtFont.h"
@@ -24,6 +26,25 @@ QColor Inverted(TColor c) {
   return QColor(255 - RedOf(c), 255 - GreenOf(c), 255 - BlueOf(c));
 }
 
+std::optional<TKey> OwnerKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left:
+      return TKey::Left;
+    case Qt::Key_Right:
+      return TKey::Right;
+    case Qt::Key_Up:
+      return TKey::Up;
+    case Qt::Key_Down:
+      return TKey::Down;
+    case Qt::Key_Home:
+      return TKey::Home;
+    case Qt::Key_End:
+      return TKey::End;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 TColorButton::TColorButton(TComponent* owner, std::string name)
@@ -32,12 +53,24 @@ TColorButton::TColorButton(TComponent* owner, std::string name)
   // unclamped; only the Tab key brings the focus here.
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  UseAccessibleControls();
 }
 
 void TColorButton::SetColor(TColor color) {
+  const bool changed = color != FColor;
   FColor = color;
   // A move shows its marked group during a pause that may not repaint in time otherwise.
   repaint();
+  // The colour's description is part of the name a screen reader reads.
+  if (changed && DescribeColor) NotifyNameChanged(this);
+}
+
+void TColorButton::SetFocus() {
+  setFocus(Qt::OtherFocusReason);
+}
+
+std::string TColorButton::ColorText() const {
+  return DescribeColor ? DescribeColor(FColor) : std::string();
 }
 
 void TColorButton::SetBevelSize(int size) {
@@ -144,6 +177,12 @@ void TColorButton::keyPressEvent(QKeyEvent* event) {
       if (!event->isAutoRepeat()) FEnterDown = true;
       return;
     default:
+      if (const std::optional<TKey> key = OwnerKey(event->key()); key && OnKeyDown) {
+        const TKeyEvent handler = OnKeyDown;
+        bool used = false;
+        CallHandler([&](TComponent* sender) { used = handler(sender, *key); }, this);
+        if (used) return;
+      }
       QWidget::keyPressEvent(event);
   }
 }
@@ -184,6 +223,14 @@ void TColorButton::focusOutEvent(QFocusEvent* event) {
 void TColorButton::hideEvent(QHideEvent* event) {
   ReleaseAll();
   QWidget::hideEvent(event);
+}
+
+// A button hidden while it has the focus keeps it, instead of handing it along the Tab chain
+// to whatever comes next: a move hides and shows cells while it runs, and the game puts the
+// focus where it belongs once the move is done.
+bool TColorButton::focusNextPrevChild(bool next) {
+  if (!isVisible() && hasFocus()) return true;
+  return QWidget::focusNextPrevChild(next);
 }
 
 void TColorButton::ReleaseAll() {

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "platform/Colors.h"
 #include "platform/Control.h"
 #include "platform/Font.h"
+#include "platform/Keys.h"
 
 // A push button whose face shows a colour inside a bevel. It fires OnClick when the left
 // mouse button is released inside it after a press on it, and when Space or Enter is released
-// while it has the keyboard focus. A mouse click never takes the focus.
+// while it has the keyboard focus. A mouse click never takes the focus. The arrow keys, Home
+// and End go to OnKeyDown.
 class TColorButton : public QWidget, public TControl {
  public:
   TColorButton(TComponent* owner, std::string name);
@@ -24,8 +27,15 @@ class TColorButton : public QWidget, public TControl {
   void SetFont(const TFont& font);
   // True while the button shows its pressed edges: held down, or running its click handler.
   bool Pressed() const { return FPressed; }
+  bool Focused() const { return hasFocus(); }
+  void SetFocus();
+  // What the button's colour means to the player, as a screen reader reads it; empty when
+  // the owner gave no DescribeColor.
+  std::string ColorText() const;
 
   TNotifyEvent OnClick;
+  TKeyEvent OnKeyDown;
+  std::function<std::string(TColor)> DescribeColor;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -38,6 +48,7 @@ class TColorButton : public QWidget, public TControl {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void UpdatePressed();

@@ -3,17 +3,21 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/Accessibility.h"
 #include "platform/QtFont.h"
 
 TLabel::TLabel(TComponent* owner, std::string name)
     : QWidget(nullptr), TControl(owner, std::move(name), this) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  UseAccessibleControls();
 }
 
 void TLabel::SetCaption(const std::string& caption) {
+  const bool changed = caption != FCaption;
   FCaption = caption;
   AutoSize();
   update();
+  if (changed) NotifyNameChanged(this);
 }
 
 void TLabel::SetFont(const TFont& font) {

@@ -29,6 +29,7 @@ class TSpinArrow : public QAbstractButton {
     setAutoRepeat(true);
     setAutoRepeatDelay(RepeatDelayMs);
     setAutoRepeatInterval(RepeatIntervalMs);
+    setAccessibleName(up ? "up" : "down");
   }
 
  protected:
@@ -141,6 +142,11 @@ void TSpinEdit::SetColor(TColor color) {
 
 void TSpinEdit::SetFont(const TFont& font) {
   ApplyFont(*FEditor, font);
+}
+
+void TSpinEdit::SetAccessibleName(const std::string& name) {
+  TControl::SetAccessibleName(name);
+  FEditor->setAccessibleName(QString::fromStdString(name));
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* event) {

@@ -28,6 +28,8 @@ class TSpinEdit : public QWidget, public TControl {
   void SetIncrement(int step);
   void SetColor(TColor color);
   void SetFont(const TFont& font);
+  // The editor, which holds the focus, takes the name as well.
+  void SetAccessibleName(const std::string& name) override;
 
   QLineEdit* Editor() const { return FEditor; }
   QAbstractButton* UpButton() const { return FUp; }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/Accessibility.h"
 #include "platform/QtColor.h"
 
 namespace {
@@ -65,6 +66,7 @@ TVrNum::TVrNum(TComponent* owner, std::string name)
     : QWidget(nullptr), TControl(owner, std::move(name), this) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   RebuildGlyphs();
+  UseAccessibleControls();
 }
 
 void TVrNum::SetValue(int value) {
@@ -72,6 +74,7 @@ void TVrNum::SetValue(int value) {
   if (value == FValue) return;
   FValue = value;
   repaint();
+  NotifyValueChanged(this, FValue);
 }
 
 void TVrNum::SetRange(int minValue, int maxValue) {

@@ -19,6 +19,8 @@ class TVrNum : public QWidget, public TControl {
   // Clamps and repaints at once when the value changes.
   void SetValue(int value);
   void SetRange(int minValue, int maxValue);
+  int MinValue() const { return FMinValue; }
+  int MaxValue() const { return FMaxValue; }
   void SetDigits(int digits);
   void SetDigitSize(int width, int height);
   void SetSpacing(int spacing);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/Accessibility.h"
 #include "platform/QtFont.h"
 
 namespace {
@@ -31,6 +32,7 @@ TfcLabel::TfcLabel(TComponent* owner, std::string name)
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   ApplyFont(*this, FFont);
+  UseAccessibleControls();
 }
 
 void TfcLabel::SetCaption(const std::string& caption) {

@@ -18,6 +18,7 @@ class TfcLabel : public QWidget, public TControl {
 
   TfcLabel(TComponent* owner, std::string name);
 
+  const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& caption);
   void SetFont(const TFont& font);
   void SetExtrusionColors(TColor nearColor, TColor farColor);

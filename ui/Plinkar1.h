@@ -6,6 +6,7 @@
 
 #include "board/BoardGeometry.h"
 #include "platform/Form.h"
+#include "platform/Keys.h"
 
 class TPanel;
 class TVrGradient;
@@ -63,6 +64,11 @@ class TForm1 : public TForm {
   bool ColShift();
   static int ScoreFactor(int colourCount);
   void PlayCue(const std::string& name);
+
+  // Playing from the keyboard (board/)
+  bool CellKeyDown(TComponent* Sender, TKey Key);
+  bool bStartKeyDown(TComponent* Sender, TKey Key);
+  void KeepFocusOnBoard();
 
   // End of game (board/)
   bool CheckGameOver();

@@ -112,6 +112,7 @@ void TForm1::CreateDesign() {
   bStart->SetColor(StartFace);
   bStart->SetBevelSize(4);
   bStart->OnClick = [this](TComponent* sender) { bStartClick(sender); };
+  bStart->OnKeyDown = [this](TComponent* sender, TKey key) { return bStartKeyDown(sender, key); };
 
   SpinEdit1 = Place(new TSpinEdit(this, "SpinEdit1"), Panel3, 108, 40, 45, 24);
   SpinEdit1->SetMinValue(MinColourCount);
@@ -145,6 +146,18 @@ void TForm1::CreateDesign() {
   xSound->SetColor(GradientTop);
   xSound->SetChecked(true);
 
+  // What a screen reader calls the controls that have no caption of their own.
+  Panel1->SetAccessibleName("board");
+  Panel2->SetAccessibleName("header");
+  Panel3->SetAccessibleName("side panel");
+  Image1->SetAccessibleName("background picture");
+  VrGradient1->SetAccessibleName("header background");
+  VrGradient2->SetAccessibleName("side panel background");
+  Edit1->SetAccessibleName(Label1->Caption());
+  SpinEdit1->SetAccessibleName(Label2->Caption());
+  Memo1->SetAccessibleName(Label3->Caption());
+  vScore->SetAccessibleName("score");
+
   setTabOrder(Memo1, Edit1);
   setTabOrder(Edit1, bStart);
   setTabOrder(bStart, SpinEdit1);
@@ -166,6 +179,9 @@ void TForm1::CreateCells() {
       cell->SetBevelSize(CellBevel);
       cell->SetVisible(false);  // no grey buttons flash up before activation hides them
       cell->SetColor(clBtnFace);
+      cell->SetAccessibleName("column " + std::to_string(column) + ", row " + std::to_string(row));
+      cell->DescribeColor = CellContents;
+      cell->OnKeyDown = [this](TComponent* sender, TKey key) { return CellKeyDown(sender, key); };
       if (column == 0 && row == 0) cell->OnClick = [this](TComponent* sender) { b00Click(sender); };
     }
   }

@@ -1,0 +1,234 @@
+// What a screen reader hears, read through Qt's own accessibility interfaces while the
+// accessibility of the toolkit is switched on, as it is on a desktop with a reader running:
+// the window runs on a private X server and Qt's bridge finds a private accessibility bus.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bench/SessionBus.h"
+#include "platform/Application.h"
+#include "platform/TCheckBox.h"
+#include "platform/TColorButton.h"
+#include "platform/TEdit.h"
+#include "platform/TLabel.h"
+#include "platform/TMemo.h"
+#include "platform/TPanel.h"
+#include "platform/TSpinEdit.h"
+#include "platform/TVrNum.h"
+#include "platform/TfcLabel.h"
+#include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/XSession.h"
+#include "tests/support/Dialogs.h"
+#include "tests/support/GameWindow.h"
+
+namespace {
+
+std::string NameOf(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name).toStdString();
+}
+std::string ValueOf(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Value).toStdString();
+}
+
+// What the toolkit told the reader, kept while it lives.
+struct Notice {
+  QObject* object;
+  QAccessible::Event type;
+  QVariant value;
+};
+
+class Listener {
+ public:
+  Listener() {
+    Current = this;
+    QAccessible::installUpdateHandler(Record);
+  }
+  ~Listener() {
+    QAccessible::installUpdateHandler(nullptr);
+    Current = nullptr;
+  }
+  int Count(QObject* object, QAccessible::Event type) const {
+    int n = 0;
+    for (const Notice& notice : FNotices) n += notice.object == object && notice.type == type;
+    return n;
+  }
+  // The value of the last value change of the object; invalid when there was none.
+  QVariant LastValue(QObject* object) const {
+    QVariant value;
+    for (const Notice& notice : FNotices)
+      if (notice.object == object && notice.type == QAccessible::ValueChanged) value = notice.value;
+    return value;
+  }
+
+ private:
+  static void Record(QAccessibleEvent* event) {
+    QVariant value;
+    if (event->type() == QAccessible::ValueChanged)
+      value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    Current->FNotices.push_back({event->object(), event->type(), value});
+  }
+  static inline Listener* Current = nullptr;
+  std::vector<Notice> FNotices;
+};
+
+TEST(ScreenReader, IsListening) {
+  EXPECT_TRUE(QAccessible::isActive());
+}
+
+// The road of one click: b37 and b38 are green, the seven blocks above fall by two rows.
+TEST(ScreenReader, HearsWhatAMoveDidToTheCellsAndTheScore) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[7][3] = rows[8][3] = 'g';
+  rows[9][12] = rows[9][13] = 'p';
+  game.setBoard(rows);
+  TColorButton& b37 = game->Cell(3, 7);
+  EXPECT_EQ(NameOf(&b37), "green, column 3, row 7");
+  EXPECT_EQ(ValueOf(&b37), "green");
+  EXPECT_EQ(NameOf(&game->Cell(3, 5)), "yellow, column 3, row 5");
+  EXPECT_EQ(NameOf(&game->Cell(12, 9)), "purple, column 12, row 9");
+  EXPECT_EQ(ValueOf(game->vScore), "0");
+
+  Listener listener;
+  FastClock clock;
+  game.click(3, 7);
+  EXPECT_EQ(NameOf(&b37), "yellow, column 3, row 7");
+  EXPECT_EQ(ValueOf(&b37), "yellow");
+  EXPECT_EQ(NameOf(&game->Cell(3, 0)), "empty, column 3, row 0");
+  EXPECT_EQ(ValueOf(&game->Cell(3, 1)), "empty");
+  EXPECT_EQ(NameOf(&game->Cell(4, 7)), "red, column 4, row 7") << "a cell the move left alone";
+  EXPECT_EQ(NameOf(game->vScore), "score");
+  EXPECT_EQ(ValueOf(game->vScore), "60");
+  QAccessibleValueInterface* score =
+      QAccessible::queryAccessibleInterface(game->vScore)->valueInterface();
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->currentValue().toInt(), 60);
+  EXPECT_EQ(score->maximumValue().toInt(), 9999);
+  EXPECT_EQ(NameOf(game->bteller), "138 blocks left");
+
+  // A cell says its colour in its name, so the change is a name change; the score is a
+  // number, so its change is a value change.
+  EXPECT_GE(listener.Count(&b37, QAccessible::NameChanged), 1);
+  EXPECT_GE(listener.Count(&game->Cell(3, 0), QAccessible::NameChanged), 1);
+  EXPECT_EQ(listener.Count(&game->Cell(4, 7), QAccessible::NameChanged), 0);
+  EXPECT_EQ(listener.LastValue(game->vScore), QVariant(60));
+  EXPECT_EQ(listener.Count(game->bteller, QAccessible::NameChanged), 1);
+}
+
+TEST(ScreenReader, FollowsTheFocusOverTheBoard) {
+  GameWindow game;
+  game.setBoard(Checkerboard());
+  game->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&game.form()));
+  game->Cell(5, 5).SetFocus();
+  Listener listener;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), &game->Cell(6, 5));
+  EXPECT_EQ(listener.Count(&game->Cell(6, 5), QAccessible::Focus), 1);
+  const QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(&game->Cell(6, 5));
+  EXPECT_EQ(cell->role(), QAccessible::Button);
+  EXPECT_TRUE(cell->state().focused);
+  EXPECT_EQ(cell->text(QAccessible::Name), "red, column 6, row 5");
+}
+
+struct Named {
+  const char* control;
+  std::function<QWidget*(TForm1&)> widget;
+  std::string name;
+  std::optional<std::string> value;  // what a reader reads as its value, where it holds one
+};
+
+class ControlNames : public ::testing::TestWithParam<Named> {};
+
+TEST_P(ControlNames, AreTheirCaptions) {
+  const Named& n = GetParam();
+  GameWindow game;
+  QWidget* widget = n.widget(game.form());
+  EXPECT_EQ(NameOf(widget), n.name);
+  if (n.value) {
+    EXPECT_EQ(ValueOf(widget), *n.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SidePanel, ControlNames,
+    ::testing::Values(
+        Named{"PlayerField", [](TForm1& f) { return f.Edit1; }, "Player", "Vostel"},
+        Named{"Spinner", [](TForm1& f) { return f.SpinEdit1; }, "Number of colours", {}},
+        Named{"SpinnersEditor", [](TForm1& f) { return f.SpinEdit1->Editor(); },
+              "Number of colours", "5"},
+        Named{"StartGame", [](TForm1& f) { return f.bStart; }, "START GAME", ""},
+        Named{"Counter", [](TForm1& f) { return f.bteller; }, "140 blocks left", {}},
+        Named{"Score", [](TForm1& f) { return f.vScore; }, "score", "0"},
+        Named{"List", [](TForm1& f) { return f.Memo1; }, "HIGHSCORES", {}},
+        Named{"SoundSwitch", [](TForm1& f) { return f.xSound; }, "sound", {}},
+        Named{"PlayerLabel", [](TForm1& f) { return f.Label1; }, "Player", {}},
+        Named{"Title", [](TForm1& f) { return f.fcLabel1; }, "Plinkar", {}},
+        Named{"Board", [](TForm1& f) { return f.Panel1; }, "board", {}}),
+    [](const auto& info) { return std::string(info.param.control); });
+
+TEST(ScreenReader, HearsTheMessageOfTheEnd) {
+  GameWindow game;
+  std::vector<std::string> rows(RowCount, EmptyRow);
+  rows[9] = "gg............";
+  game.setBoard(rows);
+  FastClock clock;
+  std::string description, labelText;
+  DialogAnswerer answerer([&](const AnsweredDialog&) {
+    QAccessibleInterface* dialog =
+        QAccessible::queryAccessibleInterface(QApplication::activeModalWidget());
+    description = dialog->text(QAccessible::Description).toStdString();
+    for (int i = 0; i < dialog->childCount(); ++i)
+      if (dialog->child(i)->role() == QAccessible::StaticText)
+        labelText = dialog->child(i)->text(QAccessible::Name).toStdString();
+  });
+  game.click(0, 9);
+  ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_EQ(description, "CONGRATULATIONS");
+  EXPECT_EQ(labelText, "CONGRATULATIONS");
+}
+
+}  // namespace
+
+// The X server, the session bus and the accessibility bus launcher of a desktop are started
+// before the toolkit, which looks for them once. Qt then switches its accessibility on as it
+// does for a screen reader.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  XSession x;
+  SessionBus bus;
+  TemporaryFolder logs;
+  ChildOptions options;
+  options.Arguments = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"};
+  options.OutputFile = logs.Path() / "at-spi-bus-launcher.log";
+  options.Set = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "DISPLAY=" + x.DisplayName()};
+  ChildProcess launcher(options);
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  qputenv("DISPLAY", QByteArray::fromStdString(x.DisplayName()));
+  qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(bus.Address()));
+  qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  int result = 1;
+  {
+    QApplication qt(argc, argv);
+    TApplication application;
+    // The bridge switches on once it has reached the accessibility bus, from the event loop.
+    for (int i = 0; i < 1000 && !QAccessible::isActive(); ++i) QTest::qWait(10);
+    if (!QAccessible::isActive())
+      std::fprintf(stderr, "Qt's accessibility did not switch on; the launcher said:\n%s\n",
+                   launcher.Output().c_str());
+    result = RUN_ALL_TESTS();
+  }
+  launcher.Stop(std::chrono::seconds(2));
+  return result;
+}
