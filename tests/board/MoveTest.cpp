@@ -146,6 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "..t...........",
                   "ryt..........."},
                  4, 30 * 136, ""},
+        // Every column right of the first empty one moves, not only the empty one: a shift
+        // that moved the gap one column per pass would leave it at column 12.
+        MoveCase{"EmptiedFirstColumnMovesAllThirteenLeft",
+                 {E, E, E, E, E, E, E, E,
+                  "gryryryryryryr",
+                  "gyryryryryrytt"},
+                 {{0, 9}},
+                 {E, E, E, E, E, E, E, E,
+                  "ryryryryryryr.",
+                  "yryryryryrytt."},
+                 26, 30 * 114, ""},
         // Twelve passes of the column shift leave column 0 empty; with no pair left the game
         // ends with the gap still showing.
         MoveCase{"TwelvePassesLeaveTheFirstColumnEmpty",

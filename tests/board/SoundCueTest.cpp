@@ -2,28 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Sound.h"
 #include "platform/TCheckBox.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
+#include "tests/support/PlayedSounds.h"
 
 namespace {
 
 const std::string& E = EmptyRow;
-
-// Records the files the game asks to play instead of playing them.
-class PlayedSounds {
- public:
-  PlayedSounds() {
-    SetSoundPlayer([this](const std::string& path, unsigned flags) {
-      files.push_back(path);
-      EXPECT_EQ(flags, SND_ASYNC);
-      return true;
-    });
-  }
-  ~PlayedSounds() { SetSoundPlayer({}); }
-  std::vector<std::string> files;
-};
 
 struct CueCase {
   char letter;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +24,12 @@ void After(int ms, std::function<void()> f) {
   QTimer::singleShot(ms, f);
 }
 
+// What the window has put on the screen: the offscreen platform's picture of it, which only
+// painting changes, unlike a grab, which draws the widgets afresh from their state.
+QImage OnScreen(TForm1& form) {
+  return form.screen()->grabWindow(form.winId()).toImage();
+}
+
 // The green block b37 has one green neighbour, below it: the click removes both, the seven
 // blocks above fall by two rows, and 60 points show with five colours.
 TEST(RoadOfOneClick, GreenPairInColumnThree) {
@@ -38,7 +45,7 @@ TEST(RoadOfOneClick, GreenPairInColumnThree) {
   bool whiteOnScreen = false;
   After(150, [&] {
     whilePaused = game.board();
-    const QImage image = game->grab().toImage();
+    const QImage image = OnScreen(game.form());
     auto shown = [&](int c, int r) {
       const QPoint centre = game->Cell(c, r).mapTo(&game.form(), QPoint(16, 16));
       return FromQColor(image.pixelColor(centre));
