@@ -24,10 +24,13 @@ void After(int ms, std::function<void()> f) {
   QTimer::singleShot(ms, f);
 }
 
-// What the window has put on the screen: the offscreen platform's picture of it, which only
-// painting changes, unlike a grab, which draws the widgets afresh from their state.
-QImage OnScreen(TForm1& form) {
-  return form.screen()->grabWindow(form.winId()).toImage();
+// The colour the window has put on the screen at the centre of a cell: read from the
+// offscreen platform's picture of the window, which only painting changes, unlike a grab,
+// which draws the widgets afresh from their state.
+TColor ShownAt(TForm1& form, int column, int row) {
+  const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
+  return FromQColor(
+      screen.pixelColor(form.Cell(column, row).mapTo(&form, QPoint(CellSize / 2, CellSize / 2))));
 }
 
 // The green block b37 has one green neighbour, below it: the click removes both, the seven
@@ -40,17 +43,17 @@ TEST(RoadOfOneClick, GreenPairInColumnThree) {
   rows[8][3] = 'g';
   rows[9][12] = rows[9][13] = 'p';  // a move is left afterwards
   game.setBoard(rows);
+  // The board as set is on the screen before the click, so nothing left to paint from the
+  // deal can bring the marked pair to the screen during the pause.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return ShownAt(game.form(), 3, 7) == clGreen && ShownAt(game.form(), 3, 8) == clGreen;
+  }));
 
   std::vector<std::string> whilePaused;
   bool whiteOnScreen = false;
   After(150, [&] {
     whilePaused = game.board();
-    const QImage image = OnScreen(game.form());
-    auto shown = [&](int c, int r) {
-      const QPoint centre = game->Cell(c, r).mapTo(&game.form(), QPoint(16, 16));
-      return FromQColor(image.pixelColor(centre));
-    };
-    whiteOnScreen = shown(3, 7) == clWhite && shown(3, 8) == clWhite;
+    whiteOnScreen = ShownAt(game.form(), 3, 7) == clWhite && ShownAt(game.form(), 3, 8) == clWhite;
   });
   DialogAnswerer answerer;
   game.click(3, 7);
