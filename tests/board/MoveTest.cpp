@@ -203,6 +203,7 @@ TEST(Score, FollowsTheSpinnerAtEachCollapse) {
   rows[9].replace(0, 12, std::string(12, 'g'));  // 12 green along the bottom
   rows[0].replace(0, 8, std::string(8, 't'));    // 8 teal along the top
   game.setBoard(rows);
+  DialogAnswerer answerer;
 
   game->SpinEdit1->SetValue(3);
   game.click(0, 9);
@@ -213,6 +214,7 @@ TEST(Score, FollowsTheSpinnerAtEachCollapse) {
   game.click(0, 1);  // the teal row fell by one
   EXPECT_EQ(game->vScore->Value(), 1400);
   EXPECT_EQ(game->bteller->Caption(), "120 blocks left");
+  EXPECT_TRUE(answerer.Seen().empty());
 }
 
 }  // namespace

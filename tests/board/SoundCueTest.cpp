@@ -25,8 +25,10 @@ TEST_P(MoveCue, DependsOnTheClickedColour) {
   std::string bottom = "  ry..........";
   bottom[0] = bottom[1] = GetParam().letter;
   game.setBoard({E, E, E, E, E, E, E, E, "yr............", bottom});
+  DialogAnswerer answerer;
   game.click(0, 9);
   EXPECT_EQ(played.files, std::vector<std::string>{game.dataDir() + GetParam().file});
+  EXPECT_TRUE(answerer.Seen().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, MoveCue,
