@@ -47,6 +47,16 @@ TEST_P(MoveTest, ClickGivesBoardCounterAndScore) {
 
 const char* const GameOver = "Game Over! No more moves left";
 
+// A full board of red and yellow with one green pair, so the game goes on. No red or yellow
+// block has a neighbour of its colour, but the bottom cell of each column has the colour of
+// the top cell of the next: a neighbour test that ran past the bottom or the top edge would
+// join them.
+std::vector<std::string> CheckerboardWithAPair() {
+  std::vector<std::string> rows = Checkerboard();
+  rows[4][6] = rows[4][7] = 'g';
+  return rows;
+}
+
 // The boards read as drawn.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -185,6 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{5, 5}},
                  std::vector<std::string>(10, E),
                  0, 30 * 140, "CONGRATULATIONS"},
+        // Lone blocks at the bottom of column 3, the top of column 4, the right and the left
+        // edge.
+        MoveCase{"NeighbourTestStopsAtTheEdges",
+                 CheckerboardWithAPair(),
+                 {{3, 9}, {4, 0}, {13, 5}, {0, 5}},
+                 CheckerboardWithAPair(),
+                 140, 0, ""},
         MoveCase{"LoneBlockChangesNothing",
                  {E, E, E, E, E, E, E, E, E,
                   "rgyy.........."},
