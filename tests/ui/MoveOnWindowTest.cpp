@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "platform/QtColor.h"
@@ -73,11 +74,16 @@ TEST(RoadOfOneClick, GreenPairInColumnThree) {
   EXPECT_TRUE(answerer.Seen().empty());
 }
 
+// Gives the listed readings in turn and counts every reading taken. Past the list the clock
+// races: it reads the top of the count, then 0 as it wraps, and so on, so even a faulty pause
+// ends soon.
 struct ClockReadings {
   std::vector<std::uint32_t> values;
   std::size_t next = 0;
   std::uint32_t operator()() {
-    return next < values.size() ? values[next++] : values.back() + 1000;
+    const std::size_t reading = next++;
+    if (reading < values.size()) return values[reading];
+    return (reading - values.size()) % 2 == 0 ? std::numeric_limits<std::uint32_t>::max() : 0;
   }
 };
 
@@ -99,6 +105,10 @@ TEST_P(PauseTest, EndsAtTheFirstReadingPastTheDeadline) {
   bool handled = false;
   QMetaObject::invokeMethod(
       &game.form(), [&] { handled = true; }, Qt::QueuedConnection);
+  // Wakes the pause's wait now and then: a pause that waits for a deadline it has missed
+  // reads the clock again, gets the top of the count and ends.
+  QTimer wake;
+  wake.start(20);
   game->Pause();
   SetClockSource({});
   EXPECT_TRUE(handled);
