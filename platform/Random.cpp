@@ -1,7 +1,8 @@
 #include "platform/Random.h"
 
-#include <chrono>
 #include <random>
+
+#include "platform/Clock.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ std::mt19937& Generator() {
 }  // namespace
 
 void Randomize() {
-  Generator().seed(static_cast<std::mt19937::result_type>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  Generator().seed(timeGetTime());
 }
 
 int Random(int n) {

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <set>
 
+#include "platform/Clock.h"
+#include "platform/Random.h"
 #include "platform/TColorButton.h"
 #include "platform/TLabel.h"
 #include "platform/TPanel.h"
@@ -22,6 +24,42 @@ std::set<TColor> ColoursOnBoard(TForm1& form) {
     for (int r = 0; r < RowCount; ++r) colours.insert(form.Cell(c, r).Color());
   return colours;
 }
+
+// Every cell's colour, in the board's letters, whether it shows or not.
+std::vector<std::string> CellColours(TForm1& form) {
+  std::vector<std::string> rows(RowCount, std::string(ColumnCount, ' '));
+  for (int r = 0; r < RowCount; ++r)
+    for (int c = 0; c < ColumnCount; ++c) rows[r][c] = LetterOf(form.Cell(c, r).Color());
+  return rows;
+}
+
+// The board the generator's next 140 numbers below `colours` make, one per cell, row by row
+// from the top and each row from the left.
+std::vector<std::string> NextBoard(int colours) {
+  std::vector<std::string> rows(RowCount, std::string(ColumnCount, ' '));
+  for (std::string& row : rows)
+    for (char& cell : row) cell = LetterOf(BlockColours[Random(colours)]);
+  return rows;
+}
+
+// The boards the next `count` deals with `colours` must give. The generator is seeded again
+// from the clock before and after the draws, so with a stopped clock the game deals them next.
+std::vector<std::vector<std::string>> ComingDeals(int colours, int count) {
+  Randomize();
+  std::vector<std::vector<std::string>> boards;
+  for (int i = 0; i < count; ++i) boards.push_back(NextBoard(colours));
+  Randomize();
+  return boards;
+}
+
+// Every reading of the clock gives the same number while it lives.
+class StoppedClock {
+ public:
+  explicit StoppedClock(std::uint32_t reading) {
+    SetClockSource([reading] { return reading; });
+  }
+  ~StoppedClock() { SetClockSource({}); }
+};
 
 int VisibleCells(TForm1& form) {
   int visible = 0;
@@ -54,6 +92,30 @@ TEST(Activation, PreparesEveryCellOnTheBoardPanel) {
   }
 }
 
+// Hidden cells get any of the nine colours, whatever the spinner says.
+TEST(Activation, ColoursTheHiddenCellsFromTheSeededGenerator) {
+  StoppedClock clock(1234);
+  GameWindow game;
+  ASSERT_EQ(game->ColourCount(), 5);
+  Randomize();  // the seed the activation took from the same reading
+  EXPECT_EQ(CellColours(game.form()), NextBoard(9));
+}
+
+// The same clock reading deals the same boards, another reading other boards: the seed is
+// the clock's, taken at activation.
+TEST(Activation, SeedsTheGeneratorFromTheClock) {
+  auto dealtAt = [](std::uint32_t reading) {
+    StoppedClock clock(reading);
+    GameWindow game;
+    QTest::mouseClick(game->bStart, Qt::LeftButton);
+    return game.board();
+  };
+  const std::vector<std::string> first = dealtAt(1000);
+  EXPECT_EQ(dealtAt(1000), first);
+  EXPECT_NE(dealtAt(2000), first);
+  EXPECT_NE(dealtAt(1001), first);
+}
+
 TEST(Activation, RunsOnceOnly) {
   GameWindow game;
   QTest::mouseClick(game->bStart, Qt::LeftButton);
@@ -79,13 +141,16 @@ class DealTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(DealTest, UsesTheFirstNColoursAndShowsAll) {
   const int n = GetParam();
+  StoppedClock clock(5000);
   GameWindow game;
   game->SpinEdit1->SetValue(n);
   game->vScore->SetValue(1234);
   game->bteller->SetCaption("57 blocks left");
   game->BlocksLeft = 57;
+  const std::vector<std::string> dealt = ComingDeals(n, 1)[0];
   QTest::mouseClick(game->bStart, Qt::LeftButton);
 
+  EXPECT_EQ(game.board(), dealt);
   const std::set<TColor> expected(BlockColours.begin(), BlockColours.begin() + n);
   EXPECT_EQ(ColoursOnBoard(game.form()), expected);  // 140 cells: every colour shows up
   EXPECT_EQ(VisibleCells(game.form()), 140);
@@ -96,15 +161,20 @@ TEST_P(DealTest, UsesTheFirstNColoursAndShowsAll) {
 
 INSTANTIATE_TEST_SUITE_P(ColourCounts, DealTest, ::testing::Range(3, 10));
 
+// The whole second board is the generator's next, not the first one touched up.
 TEST(Deal, SecondPressDealsAFreshBoard) {
+  StoppedClock clock(5000);
   GameWindow game;
+  const auto deals = ComingDeals(5, 2);
   QTest::mouseClick(game->bStart, Qt::LeftButton);
   std::vector<std::string> first = game.board();
+  EXPECT_EQ(first, deals[0]);
   game->Cell(0, 9).SetColor(EmptyColour);
   game->Cell(0, 9).SetVisible(false);
   game->BlocksLeft = 139;
   QTest::mouseClick(game->bStart, Qt::LeftButton);
   EXPECT_NE(game.board(), first);
+  EXPECT_EQ(game.board(), deals[1]);
   EXPECT_EQ(VisibleCells(game.form()), 140);
   EXPECT_EQ(game->BlocksLeft, 140);
 }

@@ -7,10 +7,12 @@
 
 #include "platform/TEdit.h"
 #include "platform/TLabel.h"
+#include "platform/TMemo.h"
 #include "platform/TSpinEdit.h"
 #include "platform/TVrNum.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
+#include "tests/support/PlayedSounds.h"
 
 namespace {
 
@@ -106,6 +108,67 @@ TEST(Ending, LosingMoveLeavesTheBoardAsItWas) {
   ASSERT_EQ(whileOpen.size(), 1u);
   EXPECT_EQ(whileOpen[0], after);
 }
+
+struct EndingCase {
+  const char* name;
+  std::vector<std::string> board;  // the move is a click on (0, 9)
+  const char* cue;
+  const char* message;
+  const char* topEntry;
+};
+
+class EndingOrder : public ::testing::TestWithParam<EndingCase> {};
+
+// The ending's cue starts before its message shows and plays on while it is open; the score
+// enters the table, and the list, only once the player has closed the message.
+TEST_P(EndingOrder, CueThenMessageThenEntry) {
+  const EndingCase& ending = GetParam();
+  FastClock clock;
+  GameWindow game;
+  PlayedSounds played;
+  game.setBoard(ending.board);
+  const std::string path = game.dataDir() + "plinkar.hs";
+  const std::string tableBefore = FileText(path);
+  const std::vector<std::string> listBefore = game->Memo1->Lines();
+
+  std::vector<std::string> cuesWhileOpen, listWhileOpen;
+  std::string tableWhileOpen;
+  DialogAnswerer answerer([&](const AnsweredDialog&) {
+    cuesWhileOpen = played.files;
+    tableWhileOpen = FileText(path);
+    listWhileOpen = game->Memo1->Lines();
+  });
+  game.click(0, 9);
+
+  ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_EQ(answerer.Seen()[0].text, ending.message);
+  EXPECT_EQ(cuesWhileOpen,
+            (std::vector<std::string>{game.dataDir() + "floop.wav", game.dataDir() + ending.cue}));
+  EXPECT_EQ(tableWhileOpen, tableBefore);
+  EXPECT_EQ(listWhileOpen, listBefore);
+
+  const std::string entry = std::string("1. ") + ending.topEntry;
+  EXPECT_EQ(FileText(path).substr(0, entry.size() + 2), entry + "\r\n");
+  ASSERT_FALSE(game->Memo1->Lines().empty());
+  EXPECT_EQ(game->Memo1->Lines()[0], entry);
+  EXPECT_EQ(played.files, cuesWhileOpen);  // closing the message plays nothing more
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingOrder,
+    ::testing::Values(
+        EndingCase{"Won",
+                   {E, E, E, E, E, E, E, E, E,
+                    "gg............"},
+                   "yeehaaa.wav", "CONGRATULATIONS", "4200 - Vostel"},
+        EndingCase{"Lost",
+                   {E, E, E, E, E, E, E, E,
+                    "ry............",
+                    "gg............"},
+                   "gameover.wav", GameOver, "4140 - Vostel"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // After a loss every click is a full move that ends in the loss again and offers the score as
 // it then stands, recomputed with the colour count of the moment.

@@ -47,6 +47,16 @@ TEST_P(MoveTest, ClickGivesBoardCounterAndScore) {
 
 const char* const GameOver = "Game Over! No more moves left";
 
+// A full board of red and yellow with one green pair, so the game goes on. No red or yellow
+// block has a neighbour of its colour, but the bottom cell of each column has the colour of
+// the top cell of the next: a neighbour test that ran past the bottom or the top edge would
+// join them.
+std::vector<std::string> CheckerboardWithAPair() {
+  std::vector<std::string> rows = Checkerboard();
+  rows[4][6] = rows[4][7] = 'g';
+  return rows;
+}
+
 // The boards read as drawn.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -146,6 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "..t...........",
                   "ryt..........."},
                  4, 30 * 136, ""},
+        // Every column right of the first empty one moves, not only the empty one: a shift
+        // that moved the gap one column per pass would leave it at column 12.
+        MoveCase{"EmptiedFirstColumnMovesAllThirteenLeft",
+                 {E, E, E, E, E, E, E, E,
+                  "gryryryryryryr",
+                  "gyryryryryrytt"},
+                 {{0, 9}},
+                 {E, E, E, E, E, E, E, E,
+                  "ryryryryryryr.",
+                  "yryryryryrytt."},
+                 26, 30 * 114, ""},
         // Twelve passes of the column shift leave column 0 empty; with no pair left the game
         // ends with the gap still showing.
         MoveCase{"TwelvePassesLeaveTheFirstColumnEmpty",
@@ -174,6 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{5, 5}},
                  std::vector<std::string>(10, E),
                  0, 30 * 140, "CONGRATULATIONS"},
+        // Lone blocks at the bottom of column 3, the top of column 4, the right and the left
+        // edge.
+        MoveCase{"NeighbourTestStopsAtTheEdges",
+                 CheckerboardWithAPair(),
+                 {{3, 9}, {4, 0}, {13, 5}, {0, 5}},
+                 CheckerboardWithAPair(),
+                 140, 0, ""},
         MoveCase{"LoneBlockChangesNothing",
                  {E, E, E, E, E, E, E, E, E,
                   "rgyy.........."},
@@ -192,6 +220,7 @@ TEST(Score, FollowsTheSpinnerAtEachCollapse) {
   rows[9].replace(0, 12, std::string(12, 'g'));  // 12 green along the bottom
   rows[0].replace(0, 8, std::string(8, 't'));    // 8 teal along the top
   game.setBoard(rows);
+  DialogAnswerer answerer;
 
   game->SpinEdit1->SetValue(3);
   game.click(0, 9);
@@ -202,6 +231,7 @@ TEST(Score, FollowsTheSpinnerAtEachCollapse) {
   game.click(0, 1);  // the teal row fell by one
   EXPECT_EQ(game->vScore->Value(), 1400);
   EXPECT_EQ(game->bteller->Caption(), "120 blocks left");
+  EXPECT_TRUE(answerer.Seen().empty());
 }
 
 }  // namespace

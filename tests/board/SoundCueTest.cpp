@@ -2,28 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Sound.h"
 #include "platform/TCheckBox.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
+#include "tests/support/PlayedSounds.h"
 
 namespace {
 
 const std::string& E = EmptyRow;
-
-// Records the files the game asks to play instead of playing them.
-class PlayedSounds {
- public:
-  PlayedSounds() {
-    SetSoundPlayer([this](const std::string& path, unsigned flags) {
-      files.push_back(path);
-      EXPECT_EQ(flags, SND_ASYNC);
-      return true;
-    });
-  }
-  ~PlayedSounds() { SetSoundPlayer({}); }
-  std::vector<std::string> files;
-};
 
 struct CueCase {
   char letter;
@@ -39,8 +25,10 @@ TEST_P(MoveCue, DependsOnTheClickedColour) {
   std::string bottom = "  ry..........";
   bottom[0] = bottom[1] = GetParam().letter;
   game.setBoard({E, E, E, E, E, E, E, E, "yr............", bottom});
+  DialogAnswerer answerer;
   game.click(0, 9);
   EXPECT_EQ(played.files, std::vector<std::string>{game.dataDir() + GetParam().file});
+  EXPECT_TRUE(answerer.Seen().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, MoveCue,

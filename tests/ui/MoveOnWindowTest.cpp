@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "platform/QtColor.h"
@@ -23,6 +25,15 @@ void After(int ms, std::function<void()> f) {
   QTimer::singleShot(ms, f);
 }
 
+// The colour the window has put on the screen at the centre of a cell: read from the
+// offscreen platform's picture of the window, which only painting changes, unlike a grab,
+// which draws the widgets afresh from their state.
+TColor ShownAt(TForm1& form, int column, int row) {
+  const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
+  return FromQColor(
+      screen.pixelColor(form.Cell(column, row).mapTo(&form, QPoint(CellSize / 2, CellSize / 2))));
+}
+
 // The green block b37 has one green neighbour, below it: the click removes both, the seven
 // blocks above fall by two rows, and 60 points show with five colours.
 TEST(RoadOfOneClick, GreenPairInColumnThree) {
@@ -33,17 +44,17 @@ TEST(RoadOfOneClick, GreenPairInColumnThree) {
   rows[8][3] = 'g';
   rows[9][12] = rows[9][13] = 'p';  // a move is left afterwards
   game.setBoard(rows);
+  // The board as set is on the screen before the click, so nothing left to paint from the
+  // deal can bring the marked pair to the screen during the pause.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return ShownAt(game.form(), 3, 7) == clGreen && ShownAt(game.form(), 3, 8) == clGreen;
+  }));
 
   std::vector<std::string> whilePaused;
   bool whiteOnScreen = false;
   After(150, [&] {
     whilePaused = game.board();
-    const QImage image = game->grab().toImage();
-    auto shown = [&](int c, int r) {
-      const QPoint centre = game->Cell(c, r).mapTo(&game.form(), QPoint(16, 16));
-      return FromQColor(image.pixelColor(centre));
-    };
-    whiteOnScreen = shown(3, 7) == clWhite && shown(3, 8) == clWhite;
+    whiteOnScreen = ShownAt(game.form(), 3, 7) == clWhite && ShownAt(game.form(), 3, 8) == clWhite;
   });
   DialogAnswerer answerer;
   game.click(3, 7);
@@ -63,11 +74,16 @@ TEST(RoadOfOneClick, GreenPairInColumnThree) {
   EXPECT_TRUE(answerer.Seen().empty());
 }
 
+// Gives the listed readings in turn and counts every reading taken. Past the list the clock
+// races: it reads the top of the count, then 0 as it wraps, and so on, so even a faulty pause
+// ends soon.
 struct ClockReadings {
   std::vector<std::uint32_t> values;
   std::size_t next = 0;
   std::uint32_t operator()() {
-    return next < values.size() ? values[next++] : values.back() + 1000;
+    const std::size_t reading = next++;
+    if (reading < values.size()) return values[reading];
+    return (reading - values.size()) % 2 == 0 ? std::numeric_limits<std::uint32_t>::max() : 0;
   }
 };
 
@@ -89,6 +105,10 @@ TEST_P(PauseTest, EndsAtTheFirstReadingPastTheDeadline) {
   bool handled = false;
   QMetaObject::invokeMethod(
       &game.form(), [&] { handled = true; }, Qt::QueuedConnection);
+  // Wakes the pause's wait now and then: a pause that waits for a deadline it has missed
+  // reads the clock again, gets the top of the count and ends.
+  QTimer wake;
+  wake.start(20);
   game->Pause();
   SetClockSource({});
   EXPECT_TRUE(handled);
