@@ -39,7 +39,7 @@ class TApplication {
   TForm* MainForm() const { return FMainForm; }
   // Full path of the running program file, with every symbolic link resolved.
   std::string ExeName() const;
-  // The program file's name cut at its first '.', first character kept, other letters lower.
+  // The program file's name cut at its first '.', first character kept, further letters lower.
   std::string Title() const;
 
  private:
@@ -54,3 +54,5 @@ extern TApplication* Application;
 
 // The title rule on its own, for any program file path.
 std::string ProgramTitle(const std::string& exePath);
+// Full path of the running program file, with every symbolic link resolved.
+std::string ProgramFile();
