@@ -26,6 +26,10 @@ constexpr auto ExitTimeout = 20s;
 constexpr int MaxMoves = CellCount / 2;
 
 constexpr const char* Caption = " Plinkar";
+// The program file is copied under this name: its title, which captions the messages and
+// names the window to a task bar, is the name up to its first '.', its letters after the first
+// in lower case.
+constexpr const char* ProgramFileName = "PLINKAR.game";
 constexpr const char* ProgramTitle = "Plinkar";
 // Inside the side panel.
 constexpr Rect SoundCheckBox{56, 324, 61, 17};
@@ -88,7 +92,7 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
   OnDesktop()
       : FManager(GetParam() == Desktop::WindowManager ? std::make_unique<WindowManager>(FX)
                                                       : nullptr),
-        FRun(PLINKAR_PROGRAM, FX.DisplayName()) {}
+        FRun(PLINKAR_PROGRAM, FX.DisplayName(), ProgramFileName) {}
 
   void SetUp() override {
     WaitUntil(StartTimeout, [this] {
@@ -222,7 +226,7 @@ TEST_P(OnDesktop, ShowsTheWindowCentredWithItsFrame) {
 TEST_P(OnDesktop, NamesTheWindowForTheTaskBar) {
   EXPECT_EQ(FX.WindowName(*FWindow), Caption);
   EXPECT_EQ(FX.ClassOf(*FWindow),
-            std::make_pair(std::string("Plinkar"), std::string(ProgramTitle)));
+            std::make_pair(std::string(ProgramFileName), std::string(ProgramTitle)));
   EXPECT_EQ(FX.IconNameOf(*FWindow), ProgramTitle);
 }
 

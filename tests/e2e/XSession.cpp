@@ -285,9 +285,11 @@ void XSession::SendDeleteWindow(Window window) {
   Sync();
 }
 
-ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayName)
+ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayName,
+                       const std::string& fileName)
     : FProgramFolder(FFolder.Path() / "game") {
-  const fs::path program = FProgramFolder / programFile.filename();
+  const fs::path program =
+      FProgramFolder / (fileName.empty() ? programFile.filename() : fs::path(fileName));
   fs::create_directory(FProgramFolder);
   fs::copy_file(programFile, program);
   fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);

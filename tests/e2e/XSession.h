@@ -126,7 +126,9 @@ class XSession {
 // there with a different current directory, on the given display.
 class ProgramRun {
  public:
-  ProgramRun(const std::filesystem::path& programFile, const std::string& displayName);
+  // `fileName` names the copy, when it is to be named other than the program file.
+  ProgramRun(const std::filesystem::path& programFile, const std::string& displayName,
+             const std::string& fileName = {});
 
   // The folder holding the copied program.
   const std::filesystem::path& ProgramFolder() const { return FProgramFolder; }
