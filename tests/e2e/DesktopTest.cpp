@@ -31,6 +31,7 @@ constexpr const char* Caption = " Plinkar";
 // in lower case.
 constexpr const char* ProgramFileName = "PLINKAR.game";
 constexpr const char* ProgramTitle = "Plinkar";
+constexpr int CaptionRoom = 150;
 // Inside the side panel.
 constexpr Rect SoundCheckBox{56, 324, 61, 17};
 
@@ -202,6 +203,43 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
     return *message;
   }
 
+  // A message centred as the player sees it, its text on one line, wide enough for its caption.
+  void ExpectReadable(Window message) const {
+    const WindowGeometry framed = WaitUntilCentred(message);
+    EXPECT_TRUE(Centred(framed)) << "the message stands at " << Describe(framed);
+    const WindowGeometry box = FX.GeometryOf(message);
+    std::optional<Grab> shot;
+    WaitUntil(StepTimeout, [&] {
+      shot = FX.GrabArea(message, 0, 0, box.Width, box.Height);
+      return TextLines(*shot) > 0;
+    });
+    EXPECT_EQ(TextLines(*shot), 1) << "the message is not one line of text";
+    // Room for the seven letters of the caption in a bold title font (some 60 pixels) beside a
+    // title bar's icon and three buttons (some 90).
+    EXPECT_GE(framed.Width, CaptionRoom) << "the title bar cannot show the caption";
+  }
+
+  // The pointer stays off the game's window, so only the keyboard's focus can bring the keys
+  // there; a click would hand it over.
+  void CloseWithReturn(Window message) {
+    FX.MovePointer(0, 0);
+    FX.PressKey(XK_Return);
+    ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return FindMessage() != message; }))
+        << "Return did not close the message";
+  }
+
+  // The game's window has the keyboard again; then Tab goes from the spinner, which had the
+  // focus, to the sound check box, whose focus frame then shows.
+  void ExpectTabReachesTheGame() {
+    EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return FX.FocusedWindow() == *FWindow; }))
+        << "the game's window did not get the keyboard back";
+    const Grab unfocused = GrabSoundCheckBox();
+    FX.PressKey(XK_Tab);
+    EXPECT_TRUE(WaitUntil(StepTimeout, [&] {
+      return NearWhite(GrabSoundCheckBox()) > NearWhite(unfocused) + 8;
+    })) << "Tab after the message did not reach the game";
+  }
+
   XSession FX;
   std::unique_ptr<WindowManager> FManager;
   ProgramRun FRun;
@@ -235,36 +273,34 @@ TEST_P(OnDesktop, EndMessageReadsOnOneLineAndGivesTheKeyboardBack) {
   const Grab picture = WaitForPicture();
   Cells board;
   const Window message = PlayToTheEnd(picture, board);
-
-  const WindowGeometry framed = WaitUntilCentred(message);
-  EXPECT_TRUE(Centred(framed)) << "the message stands at " << Describe(framed);
-  const WindowGeometry box = FX.GeometryOf(message);
-  std::optional<Grab> shot;
-  WaitUntil(StepTimeout, [&] {
-    shot = FX.GrabArea(message, 0, 0, box.Width, box.Height);
-    return TextLines(*shot) > 0;
-  });
-  EXPECT_EQ(TextLines(*shot), 1) << "the message is not one line of text";
-  // Room for the caption beside a title bar's icon and three buttons.
-  EXPECT_GE(framed.Width, 180) << "the title bar cannot show the caption";
-
-  // The pointer stays off the game's window, so only the keyboard's focus can bring the keys
-  // there; a click would hand it over.
-  FX.MovePointer(0, 0);
-  FX.PressKey(XK_Return);
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !FindMessage(); }))
-      << "Return did not close the end message";
-
-  // Tab goes from the spinner, which had the focus, to the sound check box, whose focus frame
-  // then shows.
-  const Grab unfocused = GrabSoundCheckBox();
-  FX.PressKey(XK_Tab);
-  EXPECT_TRUE(WaitUntil(StepTimeout, [&] {
-    return NearWhite(GrabSoundCheckBox()) > NearWhite(unfocused) + 8;
-  })) << "Tab after the message did not reach the game";
+  ExpectReadable(message);
+  ASSERT_NO_FATAL_FAILURE(CloseWithReturn(message));
+  ExpectTabReachesTheGame();
   // Closing the message runs no activation again, which would hide every cell: the board stays
   // as the game left it.
   EXPECT_EQ(ToText(ReadCells(GrabBoard(), picture)), ToText(board));
+}
+
+// A high-score table that cannot be rewritten at the end of a game: the error display follows
+// the end message, laid out the same way, and the keyboard comes back after it too.
+TEST_P(OnDesktop, ErrorDisplayReadsOnOneLineAndGivesTheKeyboardBack) {
+  WaitUntilCentred(*FWindow);
+  const Grab picture = WaitForPicture();
+  const fs::path table = FRun.ProgramFolder() / "plinkar.hs";
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(table); }));
+  fs::remove(table);
+  fs::create_directory(table);
+  Cells board;
+  const Window message = PlayToTheEnd(picture, board);
+  ASSERT_NO_FATAL_FAILURE(CloseWithReturn(message));
+  std::optional<Window> error;
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+    error = FindMessage();
+    return error && *error != message;
+  })) << "no error display after the end message";
+  ExpectReadable(*error);
+  ASSERT_NO_FATAL_FAILURE(CloseWithReturn(*error));
+  ExpectTabReachesTheGame();
 }
 
 // A tool that destroys the window instead of asking it to close: the game ends as on a close.

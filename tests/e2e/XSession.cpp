@@ -206,6 +206,13 @@ std::string XSession::IconNameOf(Window window) const {
   return name.empty() ? PropertyBytes(window, XA_WM_ICON_NAME) : name;
 }
 
+Window XSession::FocusedWindow() const {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(FDisplay, &focus, &revert);
+  return focus;
+}
+
 void XSession::DestroyWindow(Window window) {
   XDestroyWindow(FDisplay, window);
   Sync();

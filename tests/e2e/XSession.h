@@ -93,6 +93,8 @@ class XSession {
   std::pair<std::string, std::string> ClassOf(Window window) const;
   // The name a task bar shows for the window: _NET_WM_ICON_NAME, or WM_ICON_NAME without it.
   std::string IconNameOf(Window window) const;
+  // The window that has the keyboard's focus; None or PointerRoot when no window has it.
+  Window FocusedWindow() const;
   // What a tool does that destroys a window rather than asking it to close.
   void DestroyWindow(Window window);
 
