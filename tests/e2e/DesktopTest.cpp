@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -52,8 +53,10 @@ std::string Describe(const WindowGeometry& g) {
          "," + std::to_string(g.Y);
 }
 
+// Dark grey or black, as letters are; the red of an error icon is not.
 bool IsInk(Rgb24 p) {
-  return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 0x60;
+  const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return r + g + b < 3 * 0x60 && std::max({r, g, b}) - std::min({r, g, b}) < 0x40;
 }
 
 // The rows of a grab that hold dark pixels, as runs of neighbouring rows: lines of text, and
@@ -208,10 +211,14 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
     const WindowGeometry framed = WaitUntilCentred(message);
     EXPECT_TRUE(Centred(framed)) << "the message stands at " << Describe(framed);
     const WindowGeometry box = FX.GeometryOf(message);
+    // Judged once it is painted: two grabs in a row alike.
     std::optional<Grab> shot;
+    int lines = -1;
     WaitUntil(StepTimeout, [&] {
       shot = FX.GrabArea(message, 0, 0, box.Width, box.Height);
-      return TextLines(*shot) > 0;
+      const int before = lines;
+      lines = TextLines(*shot);
+      return lines > 0 && lines == before;
     });
     EXPECT_EQ(TextLines(*shot), 1) << "the message is not one line of text";
     // Room for the seven letters of the caption in a bold title font (some 60 pixels) beside a
