@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QTimer>
+#include <optional>
 
 #include "assets/Assets.h"
 #include "platform/Application.h"
+#include "platform/DisplayStart.h"
 #include "platform/JpegDecoder.h"
 #include "platform/Sound.h"
 #include "ui/Plinkar1.h"
@@ -10,7 +12,8 @@
 int main(int argc, char** argv) {
   // The board's photograph is decoded on another core while the toolkit starts.
   DecodeJpegAhead(BackgroundPicture());
-  QApplication qt(argc, argv);
+  std::optional<QApplication> qt;
+  StartOnDisplay([&] { qt.emplace(argc, argv); });
   // A steady text cursor: a blinking one would wake the idle game twice a second.
   QApplication::setCursorFlashTime(0);
   TApplication application;

@@ -2,13 +2,15 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
-#include <cctype>
 #include <filesystem>
 
 #include "platform/ErrorDisplay.h"
 #include "platform/Form.h"
+#include "platform/MainWindowWatch.h"
 #include "platform/QtFont.h"
+#include "platform/TextCodec.h"
 
 TApplication* Application = nullptr;
 
@@ -17,6 +19,9 @@ TApplication::TApplication() {
   // Every control letters in the default font until the design gives it another. It also spares
   // start-up a second font: controls are made before they are placed on the window.
   QApplication::setFont(ToQFont(TFont{}));
+  // The window class names the game to the task bar and to its menu entry; it is taken when
+  // the first window is made.
+  QCoreApplication::setApplicationName(QString::fromStdString(Title()));
 }
 
 TApplication::~TApplication() {
@@ -31,6 +36,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
 
 int TApplication::Run() {
   if (!FMainForm) return 0;
+  const TMainWindowWatch watch(*FMainForm, [this] { Terminate(); });
   FMainForm->Show();
   return QApplication::exec();
 }
@@ -59,6 +65,10 @@ void TApplication::ShowException(const std::exception& error) {
 
 std::string TApplication::ExeName() const {
   if (!FExeNameForTests.empty()) return FExeNameForTests;
+  return ProgramFile();
+}
+
+std::string ProgramFile() {
   std::error_code ignored;
   return std::filesystem::canonical("/proc/self/exe", ignored).string();
 }
@@ -67,10 +77,12 @@ std::string TApplication::Title() const {
   return ProgramTitle(ExeName());
 }
 
+// A file name is bytes; one that is not UTF-8 reads as the game's other texts do. Letters are
+// lowered as characters, not bytes, so "PLINKÄR" gives "Plinkär".
 std::string ProgramTitle(const std::string& exePath) {
   std::string name = std::filesystem::path(exePath).filename().string();
-  name = name.substr(0, name.find('.'));
-  for (std::size_t i = 1; i < name.size(); ++i)
-    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-  return name;
+  const QString title = QString::fromStdString(DecodeText(name.substr(0, name.find('.'))));
+  if (title.isEmpty()) return {};
+  const qsizetype first = title.front().isHighSurrogate() && title.size() > 1 ? 2 : 1;
+  return (title.left(first) + title.mid(first).toLower()).toStdString();
 }

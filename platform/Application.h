@@ -42,7 +42,7 @@ class TApplication {
   // Tests run a window as if the program file sat in a folder of their own, so each finds
   // its own data files there; an empty path returns to the real program file.
   void SetExeNameForTests(std::string path) { FExeNameForTests = std::move(path); }
-  // The program file's name cut at its first '.', first character kept, other letters lower.
+  // The program file's name cut at its first '.', first character kept, further letters lower.
   std::string Title() const;
 
  private:
@@ -58,3 +58,5 @@ extern TApplication* Application;
 
 // The title rule on its own, for any program file path.
 std::string ProgramTitle(const std::string& exePath);
+// Full path of the running program file, with every symbolic link resolved.
+std::string ProgramFile();

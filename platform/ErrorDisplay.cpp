@@ -1,9 +1,9 @@
 #include "platform/ErrorDisplay.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QStyle>
 
-#include "platform/Application.h"
+#include "platform/MessageWindow.h"
 
 std::string ErrorDisplayText(const std::string& message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
@@ -11,9 +11,6 @@ std::string ErrorDisplayText(const std::string& message) {
 }
 
 void ShowErrorDisplay(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(Application->Title()),
-                  QString::fromStdString(ErrorDisplayText(message)), QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setObjectName("ErrorDisplay");
-  box.exec();
+  ShowMessageWindow("ErrorDisplay", ErrorDisplayText(message),
+                    QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical));
 }

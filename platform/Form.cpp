@@ -1,17 +1,18 @@
 #include "platform/Form.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "platform/Application.h"
 #include "platform/EventBoundary.h"
 #include "platform/QtColor.h"
+#include "platform/ScreenCentre.h"
 
 TForm::TForm(std::string name) : QWidget(nullptr), TWinControl(nullptr, std::move(name), this) {
   setAutoFillBackground(true);
   SetColor(clBtnFace);
+  // The task bar names a window by its icon name; the program title, apart from the caption.
+  if (Application) setWindowIconText(QString::fromStdString(Application->Title()));
 }
 
 void TForm::SetCaption(const std::string& caption) {
@@ -31,8 +32,7 @@ void TForm::SetColor(TColor color) {
 void TForm::Show() {
   if (!FPlaced) {
     FPlaced = true;
-    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-    move(desktop.center() - rect().center());
+    CentreOnScreen(*this);
   }
   SetVisible(true);
   raise();

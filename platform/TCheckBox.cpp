@@ -1,6 +1,20 @@
 #include "platform/TCheckBox.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "platform/QtColor.h"
 #include "platform/QtFont.h"
+
+namespace {
+
+// Black on a light face, white on a dark one: the style's own focus line is nearly the colour
+// of a coloured face and cannot be seen on it.
+QColor FocusLineOn(const QColor& face) {
+  return qGray(face.rgb()) >= 128 ? Qt::black : Qt::white;
+}
+
+}  // namespace
 
 TCheckBox::TCheckBox(TComponent* owner, std::string name)
     : QCheckBox(nullptr), TControl(owner, std::move(name), this) {}
@@ -19,4 +33,18 @@ void TCheckBox::SetColor(TColor color) {
 
 void TCheckBox::SetFont(const TFont& font) {
   ApplyFont(*this, font);
+}
+
+void TCheckBox::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const bool focused = option.state & QStyle::State_HasFocus;
+  option.state &= ~QStyle::State_HasFocus;
+  painter.drawControl(QStyle::CE_CheckBox, option);
+  if (!focused) return;
+  const QRect around = style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+  painter.setPen(QPen(FocusLineOn(palette().color(QPalette::Button)), 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(around.adjusted(0, 0, -1, -1));
 }

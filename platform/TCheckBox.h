@@ -17,4 +17,7 @@ class TCheckBox : public QCheckBox, public TControl {
   void SetCaption(const std::string& caption);
   void SetColor(TColor color);
   void SetFont(const TFont& font);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };

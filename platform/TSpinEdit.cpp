@@ -95,6 +95,10 @@ TSpinEdit::TSpinEdit(TComponent* owner, std::string name)
   // even when it hands the focus on to its editor.
   setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(FEditor);
+  // The field's own colour fills the corners that the text field's rounded frame leaves, so
+  // nothing of the panel behind shows between the field and its arrows.
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
   FEditor->setText("0");
   FEditor->installEventFilter(this);
   // A step comes with the press and with every repeat, not again with the release.
@@ -137,6 +141,7 @@ void TSpinEdit::SetIncrement(int step) {
 }
 
 void TSpinEdit::SetColor(TColor color) {
+  ApplyBaseColor(*this, color);
   ApplyBaseColor(*FEditor, color);
 }
 

@@ -191,6 +191,22 @@ TEST_F(SpinEditTest, EditorShowsTheBackgroundColour) {
   EXPECT_EQ(picture.pixelColor(editor->width() - 5, editor->height() / 2).name(), "#d5ecff");
 }
 
+// On the side panel's gradient nothing of what lies behind the spinner shows through it: no
+// notch between the text field and its arrows, no corner.
+TEST_F(SpinEditTest, CoversWhatLiesBehindIt) {
+  const QColor behind(0xFF, 0x00, 0xFF);
+  QPalette p = FHost.palette();
+  p.setColor(QPalette::Window, behind);
+  FHost.setPalette(p);
+  FHost.setAutoFillBackground(true);
+  FSpin->SetColor(Rgb(0xD5ECFF));
+  const QImage picture = FHost.grab(FSpin->geometry()).toImage();
+  int showing = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) showing += picture.pixelColor(x, y) == behind;
+  EXPECT_EQ(showing, 0);
+}
+
 // The ink rows of an arrow, from top to bottom, as the number of black pixels in each.
 std::vector<int> InkRows(QAbstractButton* arrow) {
   const QImage picture = arrow->grab().toImage();

@@ -7,6 +7,7 @@ add_library(plinkar_x_harness STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ChildProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenBoard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XSession.cpp
 )
 target_include_directories(plinkar_x_harness PUBLIC ${CMAKE_SOURCE_DIR})

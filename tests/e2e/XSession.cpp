@@ -112,17 +112,110 @@ std::optional<Window> XSession::FindTopLevel(const std::string& name, Window exc
 
 // Read as raw bytes: the toolkit may store the name as UTF8_STRING rather than STRING.
 std::string XSession::WindowName(Window window) const {
+  return PropertyBytes(window, XA_WM_NAME);
+}
+
+std::string XSession::PropertyBytes(Window window, Atom property) const {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(FDisplay, window, XA_WM_NAME, 0, 1024, False,
-                                        AnyPropertyType, &type, &format, &count, &after, &data);
-  std::string name;
+  const int status = XGetWindowProperty(FDisplay, window, property, 0, 1024, False, AnyPropertyType,
+                                        &type, &format, &count, &after, &data);
+  std::string bytes;
   if (status == Success && data && format == 8)
-    name.assign(reinterpret_cast<const char*>(data), count);
+    bytes.assign(reinterpret_cast<const char*>(data), count);
   if (data) XFree(data);
-  return name;
+  return bytes;
+}
+
+std::optional<Window> XSession::FindClient(const std::string& name, Window except) const {
+  std::vector<Window> pending{DefaultRootWindow(FDisplay)};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, window, &root, &parent, &children, &count)) continue;
+    std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (children[i] == except || !XGetWindowAttributes(FDisplay, children[i], &a) ||
+          a.map_state != IsViewable)
+        continue;
+      if (WindowName(children[i]) == name) return children[i];
+      pending.push_back(children[i]);
+    }
+  }
+  return std::nullopt;
+}
+
+bool XSession::WindowManagerRuns() const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom check = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+  const int status = XGetWindowProperty(FDisplay, DefaultRootWindow(FDisplay), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool named = status == Success && data && count == 1;
+  if (data) XFree(data);
+  return named;
+}
+
+std::optional<FrameWidths> XSession::FrameOf(Window window) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom extents = XInternAtom(FDisplay, "_NET_FRAME_EXTENTS", False);
+  const int status = XGetWindowProperty(FDisplay, window, extents, 0, 4, False, XA_CARDINAL, &type,
+                                        &format, &count, &after, &data);
+  std::optional<FrameWidths> frame;
+  if (status == Success && data && format == 32 && count == 4) {
+    const auto* widths = reinterpret_cast<const long*>(data);
+    frame = FrameWidths{static_cast<int>(widths[0]), static_cast<int>(widths[1]),
+                        static_cast<int>(widths[2]), static_cast<int>(widths[3])};
+  }
+  if (data) XFree(data);
+  return frame;
+}
+
+WindowGeometry XSession::FramedGeometryOf(Window window) const {
+  WindowGeometry g = GeometryOf(window);
+  if (const std::optional<FrameWidths> frame = FrameOf(window)) {
+    g.X -= frame->Left;
+    g.Y -= frame->Top;
+    g.Width += frame->Left + frame->Right;
+    g.Height += frame->Top + frame->Bottom;
+  }
+  return g;
+}
+
+std::pair<std::string, std::string> XSession::ClassOf(Window window) const {
+  const std::string bytes = PropertyBytes(window, XA_WM_CLASS);
+  const size_t end = bytes.find('\0');
+  if (end == std::string::npos) return {bytes, {}};
+  const std::string rest = bytes.substr(end + 1);
+  return {bytes.substr(0, end), rest.substr(0, rest.find('\0'))};
+}
+
+std::string XSession::IconNameOf(Window window) const {
+  const std::string name = PropertyBytes(window, XInternAtom(FDisplay, "_NET_WM_ICON_NAME", False));
+  return name.empty() ? PropertyBytes(window, XA_WM_ICON_NAME) : name;
+}
+
+Window XSession::FocusedWindow() const {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(FDisplay, &focus, &revert);
+  return focus;
+}
+
+void XSession::DestroyWindow(Window window) {
+  XDestroyWindow(FDisplay, window);
+  Sync();
 }
 
 WindowGeometry XSession::GeometryOf(Window window) const {
@@ -199,9 +292,11 @@ void XSession::SendDeleteWindow(Window window) {
   Sync();
 }
 
-ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayName)
+ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayName,
+                       const std::string& fileName)
     : FProgramFolder(FFolder.Path() / "game") {
-  const fs::path program = FProgramFolder / programFile.filename();
+  const fs::path program =
+      FProgramFolder / (fileName.empty() ? programFile.filename() : fs::path(fileName));
   fs::create_directory(FProgramFolder);
   fs::copy_file(programFile, program);
   fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);

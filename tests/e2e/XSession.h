@@ -51,6 +51,14 @@ struct WindowGeometry {
   int Height = 0;
 };
 
+// How far a window manager's frame reaches beyond the window on each side.
+struct FrameWidths {
+  int Left = 0;
+  int Right = 0;
+  int Top = 0;
+  int Bottom = 0;
+};
+
 // An Xvfb of its own (1280 x 1024, 24 bits) and a connection to it. The server ends with the
 // session, also when a test fails or its process dies.
 class XSession {
@@ -71,6 +79,25 @@ class XSession {
   std::string WindowName(Window window) const;
   WindowGeometry GeometryOf(Window window) const;
 
+  // The same as FindTopLevel at any depth of the window tree: under a window manager the
+  // program's windows sit inside the frames it makes for them.
+  std::optional<Window> FindClient(const std::string& name, Window except = None) const;
+  // Whether a window manager has taken over the screen (it names itself on the root window).
+  bool WindowManagerRuns() const;
+  // The frame a window manager drew around the window, as it told the window (_NET_FRAME_EXTENTS);
+  // nothing when the window has no frame.
+  std::optional<FrameWidths> FrameOf(Window window) const;
+  // The window together with its frame, on the root window.
+  WindowGeometry FramedGeometryOf(Window window) const;
+  // The window's WM_CLASS: its instance name and its class.
+  std::pair<std::string, std::string> ClassOf(Window window) const;
+  // The name a task bar shows for the window: _NET_WM_ICON_NAME, or WM_ICON_NAME without it.
+  std::string IconNameOf(Window window) const;
+  // The window that has the keyboard's focus; None or PointerRoot when no window has it.
+  Window FocusedWindow() const;
+  // What a tool does that destroys a window rather than asking it to close.
+  void DestroyWindow(Window window);
+
   Grab GrabArea(Window window, int x, int y, int width, int height) const;
   Grab GrabScreen() const;
 
@@ -84,6 +111,8 @@ class XSession {
   void SendDeleteWindow(Window window);
 
  private:
+  // A property's bytes; empty when the window has none or is gone.
+  std::string PropertyBytes(Window window, Atom property) const;
   // Closes the connection and stops the server; safe to run more than once.
   void Shutdown();
   void Sync() const;
@@ -99,7 +128,9 @@ class XSession {
 // there with a different current directory, on the given display.
 class ProgramRun {
  public:
-  ProgramRun(const std::filesystem::path& programFile, const std::string& displayName);
+  // `fileName` names the copy, when it is to be named other than the program file.
+  ProgramRun(const std::filesystem::path& programFile, const std::string& displayName,
+             const std::string& fileName = {});
 
   // The folder holding the copied program.
   const std::filesystem::path& ProgramFolder() const { return FProgramFolder; }

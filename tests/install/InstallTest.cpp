@@ -137,6 +137,8 @@ class InstalledGame : public ::testing::Test {
     EXPECT_EQ(Unquoted(keys["Exec"]), program.string());
     EXPECT_EQ(keys["Path"], Prefix().string());
     EXPECT_EQ(keys["Icon"], icon.stem().string());
+    // The class of the game's windows, by which a task bar finds this entry for them.
+    EXPECT_EQ(keys["StartupWMClass"], "Plinkar");
 
     // A PNG whose header chunk gives the size of the theme folder it sits in.
     const std::string png = ReadFileBytes(icon);
@@ -183,6 +185,10 @@ TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighSco
       return window || !game.Running();
     });
     ASSERT_TRUE(window) << "no game window; its output:\n" << game.Output();
+    // Started through a link of another name, the window still has the class its menu entry
+    // names.
+    EXPECT_EQ(x.ClassOf(*window).second,
+              DesktopEntries(Data() / "applications" / "plinkar.desktop")["StartupWMClass"]);
     // Activation makes the table beside the real program before any input.
     EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(highScores); }))
         << "no high-score file in " << Prefix();

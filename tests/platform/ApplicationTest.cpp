@@ -23,12 +23,19 @@ TEST_P(ProgramTitleTest, FollowsTheProgramFileName) {
   EXPECT_EQ(ProgramTitle(GetParam().exePath), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ProgramTitleTest,
-                         ::testing::Values(TitleCase{"/opt/games/Plinkar", "Plinkar"},
-                                           TitleCase{"/usr/bin/plinkar", "plinkar"},
-                                           TitleCase{"/x/PLINKAR.Game.bin", "Plinkar"},
-                                           TitleCase{"/x.y/My_Game2", "My_game2"},
-                                           TitleCase{"/x/.hidden", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProgramTitleTest,
+    ::testing::Values(TitleCase{"/opt/games/Plinkar", "Plinkar"},
+                      TitleCase{"/usr/bin/plinkar", "plinkar"},
+                      TitleCase{"/x/PLINKAR.Game.bin", "Plinkar"},
+                      TitleCase{"/x.y/My_Game2", "My_game2"}, TitleCase{"/x/.hidden", ""},
+                      // Letters, not bytes: capitals beyond ASCII lower too.
+                      TitleCase{"/x/PLINKÄR", "Plinkär"}, TitleCase{"/x/ÄÖÜ.exe", "Äöü"},
+                      TitleCase{"/x/ÉCOLE", "École"}, TitleCase{"/x/ΠΛΙΝΚΑΡ", "Πλινκαρ"},
+                      TitleCase{"/x/ИГРА", "Игра"}, TitleCase{"/x/𐐀𐐀", "𐐀𐐨"},
+                      TitleCase{"/x/GAME½-2", "Game½-2"},
+                      // A name that is not UTF-8 reads as Windows-1252.
+                      TitleCase{"/x/PLINK\xC4R", "Plinkär"}));
 
 TEST(Application, ExeNameIsTheRealProgramFile) {
   const std::filesystem::path exe = Application->ExeName();

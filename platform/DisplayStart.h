@@ -1,0 +1,9 @@
+#pragma once
+
+#include <functional>
+
+// Runs the toolkit's start-up. When no display can be opened, the program ends with one line on
+// standard error that says so and names the display it tried, and exit status 1, rather than
+// the toolkit's abort and its advice to reinstall. Anything else the toolkit says while it
+// starts is passed on once it is up.
+void StartOnDisplay(const std::function<void()>& startToolkit);
