@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "tests/e2e/ScreenBoard.h"
+#include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace screen_waits;
 namespace fs = std::filesystem;
 
 // The window's design, in pixels of its client area.
@@ -22,12 +24,6 @@ constexpr int WindowHeight = 407;
 constexpr int DesignColourCount = 5;
 constexpr int PointsPerBlockWithNineColours = 70;
 
-// Bounds for every wait, wide enough for the slower sanitizer build.
-constexpr auto StartTimeout = 15s;
-constexpr auto StepTimeout = 10s;
-constexpr auto ExitTimeout = 20s;
-// Every move removes two blocks at least.
-constexpr int MaxMoves = CellCount / 2;
 // SDL names the thread that feeds an open playback device SDLAudioP<n>.
 constexpr std::string_view AudioThread = "SDLAudioP";
 

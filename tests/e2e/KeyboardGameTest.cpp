@@ -8,18 +8,16 @@
 #include <iostream>
 
 #include "tests/e2e/ScreenBoard.h"
+#include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace screen_waits;
 
-constexpr auto StartTimeout = 15s;
-constexpr auto StepTimeout = 10s;
-constexpr auto ExitTimeout = 20s;
 // How long a Tab may take to show where it went; only the last of a few presses must land.
 constexpr auto TabTimeout = 2s;
-constexpr int MaxMoves = CellCount / 2;
 constexpr int PointsPerBlockWithDesignColours = 30;
 
 constexpr Rgb24 Inverted(Rgb24 pixel) {

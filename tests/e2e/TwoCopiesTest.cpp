@@ -15,17 +15,15 @@
 #include <vector>
 
 #include "tests/e2e/ScreenBoard.h"
+#include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace screen_waits;
 namespace fs = std::filesystem;
 
-constexpr auto StartTimeout = 15s;
-constexpr auto StepTimeout = 10s;
-constexpr auto ExitTimeout = 20s;
-constexpr int MaxMoves = CellCount / 2;
 constexpr int PointsPerBlockWithFiveColours = 30;
 constexpr int LowestDefaultScore = 200;
 

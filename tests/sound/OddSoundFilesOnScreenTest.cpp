@@ -11,16 +11,15 @@
 #include <iostream>
 
 #include "tests/e2e/ScreenGame.h"
+#include "tests/e2e/ScreenWaits.h"
 #include "tests/sound/WavFile.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace screen_waits;
 namespace fs = std::filesystem;
 
-constexpr auto StartTimeout = 15s;
-constexpr auto StepTimeout = 10s;
-constexpr auto ExitTimeout = 20s;
 // Enough moves for both move cues to be asked for many times.
 constexpr int Moves = 8;
 
