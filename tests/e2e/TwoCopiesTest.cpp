@@ -6,7 +6,6 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "tests/e2e/ScreenBoard.h"
 #include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/OtherCopyLock.h"
 
 namespace {
 
@@ -138,23 +138,6 @@ class Copy {
   int FMoves = 0;
 };
 
-// The folder's lock, held as a third copy of the game would hold it.
-class HeldLock {
- public:
-  explicit HeldLock(const fs::path& folder)
-      : FFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    EXPECT_EQ(::flock(FFd, LOCK_EX), 0);
-  }
-  ~HeldLock() { Release(); }
-  void Release() {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-  }
-
- private:
-  int FFd;
-};
-
 std::unique_ptr<ChildProcess> Start(const fs::path& program, const XSession& x,
                                     const fs::path& log) {
   // Started from another folder, on the xcb platform as on a desktop.
@@ -194,7 +177,7 @@ TEST(TwoCopies, SavingAtTheSameMomentBothEnter) {
     GTEST_SKIP() << "a game scored too little to enter the table";
 
   {
-    HeldLock lock(game);
+    OtherCopyLock lock(game.string());
     ASSERT_NO_FATAL_FAILURE(first.CloseMessage());
     ASSERT_NO_FATAL_FAILURE(second.CloseMessage());
     // Both now wait for the lock to enter their score.

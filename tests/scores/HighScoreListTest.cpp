@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "platform/TVrNum.h"
 #include "tests/scores/ScoreFolder.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/OtherCopyLock.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -294,10 +294,9 @@ TEST_F(HighScores, AReadOnlyTableInAReadOnlyFolderKeepsTheOldTable) {
 
 TEST_F(HighScores, AnotherCopyHoldingTheTableForTooLongIsReported) {
   form.RefreshHighScores();
-  const int other = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  OtherCopyLock other(folder.Path());
   const std::string seen = EnterFailing(1010, "Ann");
-  ::close(other);
+  other.Release();
   EXPECT_EQ(seen, "File in use.");
   EXPECT_EQ(File(), CrLfLines(Defaults));
   EXPECT_EQ(form.Memo1->Lines(), Defaults);

@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "platform/Exceptions.h"
 #include "platform/TextFile.h"
 #include "tests/scores/ScoreFolder.h"
+#include "tests/support/OtherCopyLock.h"
 #include "tests/support/Watchdog.h"
 
 namespace {
@@ -346,26 +346,9 @@ TEST(TextFile, AFailedReplacementRemovesNoLeftover) {
   EXPECT_EQ(folder.Names().size(), 2u);
 }
 
-// Holds the folder's lock as another copy of the game would.
-class OtherCopy {
- public:
-  explicit OtherCopy(const std::string& folder)
-      : FFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    EXPECT_EQ(::flock(FFd, LOCK_EX), 0);
-  }
-  ~OtherCopy() { Release(); }
-  void Release() {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-  }
-
- private:
-  int FFd;
-};
-
 TEST(FolderLock, WaitsForAnotherCopyThenReportsTheFileInUse) {
   ScoreFolder folder;
-  OtherCopy other(folder.Path());
+  OtherCopyLock other(folder.Path());
   EXPECT_EQ(MessageOf([&] {
               TFolderLock lock(folder.File("plinkar.hs"), std::chrono::milliseconds(100));
             }),
@@ -374,7 +357,7 @@ TEST(FolderLock, WaitsForAnotherCopyThenReportsTheFileInUse) {
 
 TEST(FolderLock, IsTakenOnceTheOtherCopyLetsGo) {
   ScoreFolder folder;
-  auto other = std::make_unique<OtherCopy>(folder.Path());
+  auto other = std::make_unique<OtherCopyLock>(folder.Path());
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     other->Release();
@@ -389,7 +372,7 @@ TEST(FolderLock, LocksTheFolderOfTheLinksTarget) {
   ScoreFolder folder;
   std::filesystem::create_directory(folder.File("shared"));
   std::filesystem::create_symlink("shared/table.hs", folder.File("plinkar.hs"));
-  OtherCopy other(folder.File("shared"));
+  OtherCopyLock other(folder.File("shared"));
   EXPECT_EQ(MessageOf([&] {
               TFolderLock lock(folder.File("plinkar.hs"), std::chrono::milliseconds(100));
             }),
