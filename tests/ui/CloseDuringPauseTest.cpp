@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "platform/Application.h"
 #include "platform/TColorButton.h"
@@ -13,6 +15,11 @@
 namespace {
 
 TEST(CloseDuringPause, RunReturnsAndTheMoveStops) {
+  // The window activates in a folder of its own, so its high-score table is the test's.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string program = std::filesystem::path(Application->ExeName()).filename().string();
+  Application->SetExeNameForTests(folder.path().toStdString() + "/" + program);
   TForm1* form = nullptr;
   Application->CreateForm(form);
   QTimer::singleShot(50, [&] {
@@ -28,6 +35,8 @@ TEST(CloseDuringPause, RunReturnsAndTheMoveStops) {
   EXPECT_EQ(Application->Run(), 0);
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(form->bteller->Caption(), "140 blocks left");  // no collapse after the close
+  EXPECT_EQ(form->AppDir, folder.path().toStdString() + "/");
+  Application->SetExeNameForTests({});
 }
 
 }  // namespace
