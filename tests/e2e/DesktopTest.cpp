@@ -227,6 +227,7 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
   // there; a click would hand it over.
   void CloseWithReturn(Window message) {
     FX.MovePointer(0, 0);
+    ASSERT_TRUE(FX.WaitForKeyboard(message, StepTimeout)) << "the message has no keyboard";
     FX.PressKey(XK_Return);
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return FindMessage() != message; }))
         << "Return did not close the message";

@@ -261,9 +261,7 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
   EXPECT_TRUE(FRun.HasThread(AudioThread)) << "the moves' cues never opened the audio device";
   EXPECT_TRUE(sawMarkedGroup) << "no move showed its group white before the collapse";
 
-  // Without a window manager the keyboard may follow the pointer.
-  const WindowGeometry box = FX.GeometryOf(*message);
-  FX.MovePointer(box.X + box.Width / 2, box.Y + box.Height / 2);
+  ASSERT_TRUE(FX.WaitForKeyboard(*message, StepTimeout)) << "the end message has no keyboard";
   FX.PressKey(XK_Return);
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !FindMessage(); }))
       << "Return did not close the end message";

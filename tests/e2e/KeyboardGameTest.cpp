@@ -180,7 +180,8 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
     }
   }
 
-  // The message has the keyboard; the pointer has not moved since the start.
+  // The message gets the keyboard; the pointer has not moved since the start.
+  ASSERT_TRUE(FX.WaitForKeyboard(*message, StepTimeout)) << "the end message has no keyboard";
   FX.PressKey(XK_Return);
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !FindMessage(); }))
       << "Return did not close the end message";

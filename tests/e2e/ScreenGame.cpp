@@ -71,9 +71,7 @@ bool ScreenGame::PlayToTheEnd(std::chrono::milliseconds timeout) {
   }
   if (!message && !WaitUntil(timeout, [&] { return (message = FindMessage()).has_value(); }))
     return false;
-  // Without a window manager the keyboard may follow the pointer.
-  const WindowGeometry box = FX.GeometryOf(*message);
-  FX.MovePointer(box.X + box.Width / 2, box.Y + box.Height / 2);
+  if (!FX.WaitForKeyboard(*message, timeout)) return false;
   FX.PressKey(XK_Return);
   return WaitUntil(timeout, [&] { return !FindMessage(); });
 }

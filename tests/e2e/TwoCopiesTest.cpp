@@ -98,11 +98,10 @@ class Copy {
 
   int Score() const { return PointsPerBlockWithFiveColours * (CellCount - BlockCount(FBoard)); }
 
-  // Return on the end message, with the pointer over it: the keyboard follows the pointer.
+  // Return on the end message, once it has the keyboard.
   void CloseMessage() {
     ASSERT_TRUE(FMessage);
-    const WindowGeometry box = FX.GeometryOf(*FMessage);
-    FX.MovePointer(box.X + box.Width / 2, box.Y + box.Height / 2);
+    ASSERT_TRUE(FX.WaitForKeyboard(*FMessage, StepTimeout)) << "the end message has no keyboard";
     FX.PressKey(XK_Return);
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !FX.FindTopLevel("Plinkar", *FWindow); }))
         << "Return did not close the end message";

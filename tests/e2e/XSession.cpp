@@ -213,6 +213,10 @@ Window XSession::FocusedWindow() const {
   return focus;
 }
 
+bool XSession::WaitForKeyboard(Window window, std::chrono::milliseconds timeout) const {
+  return WaitUntil(timeout, [&] { return FocusedWindow() == window; });
+}
+
 void XSession::DestroyWindow(Window window) {
   XDestroyWindow(FDisplay, window);
   Sync();

@@ -95,6 +95,9 @@ class XSession {
   std::string IconNameOf(Window window) const;
   // The window that has the keyboard's focus; None or PointerRoot when no window has it.
   Window FocusedWindow() const;
+  // Whether `window` has the keyboard's focus within `timeout`. A window that has just mapped
+  // gets it a moment later; a key pressed before then goes to the window that had it.
+  bool WaitForKeyboard(Window window, std::chrono::milliseconds timeout) const;
   // What a tool does that destroys a window rather than asking it to close.
   void DestroyWindow(Window window);
 
