@@ -6,9 +6,9 @@
 #include <iostream>
 #include <set>
 
+#include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/ScreenBoard.h"
 #include "tests/e2e/XSession.h"
-#include "tests/e2e/ChildProcess.h"
 
 namespace {
 
