@@ -6,14 +6,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/e2e/HighScoreTables.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string NineLines =
-    "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
-    "5. 600 - Vostel\r\n6. 500 - Vostel\r\n7. 400 - Vostel\r\n8. 300 - Vostel\r\n"
-    "9. 200 - Vostel\r\n";
 
 void WriteRepeated(const fs::path& file, const std::string& start, const std::string& piece,
                    std::size_t bytes) {
@@ -35,11 +32,11 @@ void PlaceOddTable(const std::string& kind, const fs::path& folder) {
   } else if (kind == "folder") {
     fs::create_directory(table);
   } else if (kind == "1g-sparse") {
-    std::ofstream(table, std::ios::binary) << NineLines;
+    std::ofstream(table, std::ios::binary) << DefaultTable;
     if (::truncate(table.c_str(), off_t{1} << 30) != 0)
       throw std::runtime_error("cannot make a sparse file");
   } else if (kind == "100m") {
-    WriteRepeated(table, NineLines, "9. 100 - Filler\r\n", std::size_t{100} << 20);
+    WriteRepeated(table, DefaultTable, "9. 100 - Filler\r\n", std::size_t{100} << 20);
   } else if (kind == "line-1m" || kind == "line-10m") {
     WriteRepeated(table, "", std::string(1024, 'x'), (kind == "line-1m" ? 1 : 10) << 20);
   } else {

@@ -22,6 +22,13 @@ constexpr int CellLeft(int column) {
 constexpr int CellTop(int row) {
   return BoardTop + CellSize * row;
 }
+// The column and row of the cell at that position.
+constexpr int ColumnAt(int left) {
+  return (left - BoardLeft) / CellSize;
+}
+constexpr int RowAt(int top) {
+  return (top - BoardTop) / CellSize;
+}
 
 // The empty marker: empty cells and cells marked for removal are white.
 constexpr TColor EmptyColour = clWhite;

@@ -13,7 +13,7 @@ struct Place {
 };
 
 Place PlaceOf(const TColorButton& cell) {
-  return {(cell.Left() - BoardLeft) / CellSize, (cell.Top() - BoardTop) / CellSize};
+  return {ColumnAt(cell.Left()), RowAt(cell.Top())};
 }
 
 // The block nearest to (column, row), the first of equals from the top left; none on an

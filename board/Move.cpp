@@ -39,8 +39,8 @@ void TForm1::b00Click(TComponent* Sender) {
   if (FMoveRunning) return;
   const auto& cell = *static_cast<TColorButton*>(Sender);
   const TColor colour = cell.Color();
-  const int column = (cell.Left() - BoardLeft) / CellSize;
-  const int row = (cell.Top() - BoardTop) / CellSize;
+  const int column = ColumnAt(cell.Left());
+  const int row = RowAt(cell.Top());
   if (colour == EmptyColour) return;
 
   MoveGuard guard(FMoveRunning);

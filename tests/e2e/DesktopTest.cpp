@@ -236,7 +236,7 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
   // The game's window has the keyboard again; then Tab goes from the spinner, which had the
   // focus, to the sound check box, whose focus frame then shows.
   void ExpectTabReachesTheGame() {
-    EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return FX.FocusedWindow() == *FWindow; }))
+    EXPECT_TRUE(FX.WaitForKeyboard(*FWindow, StepTimeout))
         << "the game's window did not get the keyboard back";
     const Grab unfocused = GrabSoundCheckBox();
     FX.PressKey(XK_Tab);

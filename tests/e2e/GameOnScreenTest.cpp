@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/e2e/HighScoreTables.h"
 #include "tests/e2e/ScreenBoard.h"
 #include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/XSession.h"
@@ -27,43 +28,12 @@ constexpr int PointsPerBlockWithNineColours = 70;
 // SDL names the thread that feeds an open playback device SDLAudioP<n>.
 constexpr std::string_view AudioThread = "SDLAudioP";
 
-const std::string DefaultTable =
-    "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
-    "5. 600 - Vostel\r\n6. 500 - Vostel\r\n7. 400 - Vostel\r\n8. 300 - Vostel\r\n"
-    "9. 200 - Vostel\r\n";
-
-// The default table after the entry of `score` by the design's player: it goes above the
-// first entry with a lower score, and the ninth drops out.
-std::string TableAfterEntry(int score) {
-  std::vector<std::string> entries;
-  bool placed = false;
-  for (int stored = 1000; stored >= 200; stored -= 100) {
-    if (!placed && stored < score) {
-      entries.push_back(std::to_string(score) + " - Vostel");
-      placed = true;
-    }
-    entries.push_back(std::to_string(stored) + " - Vostel");
-  }
-  std::string table;
-  for (int rank = 1; rank <= 9; ++rank)
-    table += std::to_string(rank) + ". " + entries[rank - 1] + "\r\n";
-  return table;
-}
-
 // Every cell as a button reads it; hidden cells read as OtherCell.
 Cells ButtonsOf(const Grab& panel) {
   Cells cells;
   for (int c = 0; c < ColumnCount; ++c)
     for (int r = 0; r < RowCount; ++r) cells[c][r] = ButtonAt(panel, c, r);
   return cells;
-}
-
-bool NoButtons(const Grab& panel) {
-  const Cells cells = ButtonsOf(panel);
-  for (const auto& column : cells)
-    for (int cell : column)
-      if (cell != OtherCell) return false;
-  return true;
 }
 
 std::string Where(CellPosition p) {
@@ -276,7 +246,7 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
       << ToText(board) << "seen:\n"
       << ToText(after);
   const int score = PointsPerBlockWithNineColours * (CellCount - BlockCount(after));
-  const std::string expectedTable = TableAfterEntry(score);
+  const std::string expectedTable = TableAfterEntries({score});
   std::string table;
   WaitUntil(StepTimeout, [&] {
     table = ReadFileBytes(HighScoreFile());

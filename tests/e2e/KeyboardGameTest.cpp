@@ -7,6 +7,7 @@
 
 #include <iostream>
 
+#include "tests/e2e/HighScoreTables.h"
 #include "tests/e2e/ScreenBoard.h"
 #include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/XSession.h"
@@ -186,18 +187,15 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !FindMessage(); }))
       << "Return did not close the end message";
 
-  // The new score stands above the first entry of the default table that is lower.
   const int score = PointsPerBlockWithDesignColours * (CellCount - BlockCount(board));
-  int rank = 1;
-  for (int stored = 1000; stored >= 200; stored -= 100) rank += stored >= score;
-  const std::string entry = std::to_string(rank) + ". " + std::to_string(score) + " - Vostel\r\n";
+  const std::string expected = TableAfterEntries({score});
   const std::filesystem::path table = FRun.ProgramFolder() / "plinkar.hs";
-  if (rank <= 9) {
-    EXPECT_TRUE(WaitUntil(StepTimeout,
-                          [&] { return ReadFileBytes(table).find(entry) != std::string::npos; }))
-        << "no entry " << entry << " in:\n"
-        << ReadFileBytes(table);
-  }
+  std::string seen;
+  WaitUntil(StepTimeout, [&] {
+    seen = ReadFileBytes(table);
+    return seen == expected;
+  });
+  EXPECT_EQ(seen, expected) << "score " << score;
 
   FX.SendDeleteWindow(*FWindow);
   EXPECT_EQ(FRun.WaitForExit(ExitTimeout), 0) << FRun.Output();

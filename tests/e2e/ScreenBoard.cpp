@@ -110,6 +110,13 @@ std::string ToText(const Cells& cells) {
   return text;
 }
 
+bool NoButtons(const Grab& panel) {
+  for (int c = 0; c < ColumnCount; ++c)
+    for (int r = 0; r < RowCount; ++r)
+      if (ButtonAt(panel, c, r) != OtherCell) return false;
+  return true;
+}
+
 int BlockCount(const Cells& cells) {
   int count = 0;
   for (const auto& column : cells)

@@ -44,6 +44,8 @@ struct CellPosition {
 int ButtonAt(const Grab& panel, int column, int row);
 // The same for a button held down, whose light and dark edges have swapped.
 int PressedButtonAt(const Grab& panel, int column, int row);
+// Whether no cell of the grab shows a button: the board before the first deal.
+bool NoButtons(const Grab& panel);
 // The whole board. A cell that shows no button and whose centre pixel equals that of
 // `picture`, a grab of the panel while every cell was hidden, reads as empty.
 Cells ReadCells(const Grab& panel, const Grab& picture);

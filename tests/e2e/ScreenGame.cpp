@@ -4,17 +4,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-bool NoButtons(const Grab& panel) {
-  for (int c = 0; c < ColumnCount; ++c)
-    for (int r = 0; r < RowCount; ++r)
-      if (ButtonAt(panel, c, r) != OtherCell) return false;
-  return true;
-}
-
-}  // namespace
-
 ScreenGame::ScreenGame(XSession& x, ProgramRun& run, std::chrono::milliseconds timeout) : FX(x) {
   std::optional<Window> window;
   WaitUntil(timeout, [&] {

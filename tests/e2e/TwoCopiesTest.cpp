@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
 
+#include "tests/e2e/HighScoreTables.h"
 #include "tests/e2e/ScreenBoard.h"
 #include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/XSession.h"
@@ -26,22 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr int PointsPerBlockWithFiveColours = 30;
 constexpr int LowestDefaultScore = 200;
-
-const std::string DefaultTable =
-    "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
-    "5. 600 - Vostel\r\n6. 500 - Vostel\r\n7. 400 - Vostel\r\n8. 300 - Vostel\r\n"
-    "9. 200 - Vostel\r\n";
-
-// The default table after the entries of `scores` by the design's player, in either order.
-std::string TableAfterEntries(std::vector<int> scores) {
-  std::vector<int> all = {1000, 900, 800, 700, 600, 500, 400, 300, 200};
-  all.insert(all.end(), scores.begin(), scores.end());
-  std::stable_sort(all.begin(), all.end(), std::greater<>());
-  std::string table;
-  for (int rank = 1; rank <= 9; ++rank)
-    table += std::to_string(rank) + ". " + std::to_string(all[rank - 1]) + " - Vostel\r\n";
-  return table;
-}
 
 // One copy of the game on its own X server, played to its end message.
 class Copy {

@@ -107,6 +107,14 @@ MessageLayout MeasureWhileOpen(const std::function<void()>& show) {
   return seen;
 }
 
+// The two windows that share one layout: the error display and the message dialog.
+void ShowWindow(bool error, const std::string& text) {
+  if (error)
+    ShowErrorDisplay(text);
+  else
+    ShowMessage(text);
+}
+
 struct WindowCase {
   const char* name;
   bool error;
@@ -117,12 +125,7 @@ class MessageWindowLayout : public ::testing::TestWithParam<WindowCase> {
  protected:
   MessageLayout Show() const {
     const std::string text = GetParam().text;
-    return MeasureWhileOpen([&] {
-      if (GetParam().error)
-        ShowErrorDisplay(text);
-      else
-        ShowMessage(text);
-    });
+    return MeasureWhileOpen([&] { ShowWindow(GetParam().error, text); });
   }
 };
 
@@ -157,12 +160,7 @@ TEST(MessageWindowLayout, WrapsALongTextAtHalfTheScreen) {
   for (int i = 0; i < 60; ++i) text += "words ";
   const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
   for (bool error : {false, true}) {
-    const MessageLayout seen = MeasureWhileOpen([&] {
-      if (error)
-        ShowErrorDisplay(text);
-      else
-        ShowMessage(text);
-    });
+    const MessageLayout seen = MeasureWhileOpen([&] { ShowWindow(error, text); });
     EXPECT_LE(seen.text.width(), half) << (error ? "error display" : "message");
     EXPECT_GE(seen.text.width(), half * 9 / 10) << (error ? "error display" : "message");
     EXPECT_GE(seen.text.height(), 2 * seen.lineHeight) << (error ? "error display" : "message");
@@ -180,10 +178,7 @@ TEST(MessageWindow, GivesTheFocusBack) {
   second->setFocus();
   for (bool error : {false, true}) {
     AnswerNextDialog(nullptr);
-    if (error)
-      ShowErrorDisplay("Disk full");
-    else
-      ShowMessage("CONGRATULATIONS");
+    ShowWindow(error, error ? "Disk full" : "CONGRATULATIONS");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, 5000));
     EXPECT_EQ(QApplication::focusWidget(), second);
   }

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <ctime>
 
 #include <csignal>
 #include <functional>
@@ -307,12 +305,8 @@ TEST_F(HighScores, AnEntryRemovesLeftoversOfAKilledWriteOlderThanAMinute) {
   form.RefreshHighScores();
   folder.Write(".plinkar.hs.k1LLed", "1. 1000 - Vo");
   folder.Write(".plinkar.hs.y0uNg1", "1. 1000 - Vo");
-  const auto ago = [](int seconds) {
-    const timespec when{std::time(nullptr) - seconds, 0};
-    return std::array<timespec, 2>{when, when};
-  };
-  ::utimensat(AT_FDCWD, folder.File(".plinkar.hs.k1LLed").c_str(), ago(120).data(), 0);
-  ::utimensat(AT_FDCWD, folder.File(".plinkar.hs.y0uNg1").c_str(), ago(30).data(), 0);
+  folder.Age(".plinkar.hs.k1LLed", 120);
+  folder.Age(".plinkar.hs.y0uNg1", 30);
   Enter(1010, "Ann");
   auto names = folder.Names();
   std::sort(names.begin(), names.end());

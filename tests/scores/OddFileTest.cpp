@@ -3,11 +3,9 @@
 // display, and leave every file involved as the rules say.
 
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +14,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/EventBoundary.h"

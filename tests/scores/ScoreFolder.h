@@ -1,9 +1,11 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +42,12 @@ class ScoreFolder {
   std::string Read(const std::string& name) const {
     std::ifstream in(File(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Dates the file's last change `seconds` back, as if it had been left that long ago.
+  void Age(const std::string& name, int seconds) const {
+    const timespec when{std::time(nullptr) - seconds, 0};
+    const timespec times[2] = {when, when};
+    ::utimensat(AT_FDCWD, File(name).c_str(), times, AT_SYMLINK_NOFOLLOW);
   }
   // The names in the folder, hidden ones included.
   std::vector<std::string> Names() const {

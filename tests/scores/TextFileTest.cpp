@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -305,11 +304,6 @@ std::string LeaveKilledWrite(const ScoreFolder& folder) {
   return {};
 }
 
-void AgeBy(const std::string& path, int seconds) {
-  const timespec when[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
-  ::utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW);
-}
-
 TEST(TextFile, AReplacementRemovesLeftoversOlderThanAMinuteOnly) {
   ScoreFolder folder;
   folder.Write("plinkar.hs", OldTable);
@@ -318,13 +312,13 @@ TEST(TextFile, AReplacementRemovesLeftoversOlderThanAMinuteOnly) {
   ASSERT_FALSE(old.empty());
   ASSERT_FALSE(young.empty());
   EXPECT_EQ(old.rfind(".plinkar.hs.", 0), 0u) << old;
-  AgeBy(folder.File(old), 61);
-  AgeBy(folder.File(young), 50);
+  folder.Age(old, 61);
+  folder.Age(young, 50);
   // Old files of other names are the player's own.
   for (const char* name :
        {".plinkar.hs.bak", ".plinkar.hs.ABCDEFG", ".other.hs.ABCDEF", "plinkar.hs.ABCDEF"}) {
     folder.Write(name, "keep");
-    AgeBy(folder.File(name), 3600);
+    folder.Age(name, 3600);
   }
   WriteFileAtomically(folder.File("plinkar.hs"), NewTable);
   const auto names = folder.Names();
@@ -338,7 +332,7 @@ TEST(TextFile, AFailedReplacementRemovesNoLeftover) {
   ScoreFolder folder;
   folder.Write("plinkar.hs", OldTable);
   const std::string old = LeaveKilledWrite(folder);
-  AgeBy(folder.File(old), 120);
+  folder.Age(old, 120);
   EXPECT_EQ(MessageOf([&] {
               WriteFileAtomically(folder.File("plinkar.hs"), NewTable, FailingAfter(0, ENOSPC));
             }),

@@ -13,13 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iterator>
-#include <optional>
-#include <thread>
 
 #include "platform/CueFile.h"
 #include "tests/sound/WavFile.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -30,14 +28,10 @@ std::vector<std::uint8_t> FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Reads on a thread of its own, so a read that blocks fails the case instead of hanging the
-// suite; such a thread is left behind, blocked, until the program ends.
-std::optional<CueFile> ReadWithin(const std::string& path, std::chrono::seconds timeout) {
-  auto result = std::make_shared<std::promise<CueFile>>();
-  std::future<CueFile> read = result->get_future();
-  std::thread([path, result] { result->set_value(ReadCueFile(path)); }).detach();
-  if (read.wait_for(timeout) != std::future_status::ready) return std::nullopt;
-  return read.get();
+// A read that blocks ends the test program rather than hanging the suite.
+CueFile ReadWithin(const std::string& path, std::chrono::seconds timeout) {
+  const Watchdog watchdog(timeout, "reading the cue " + path);
+  return ReadCueFile(path);
 }
 
 void MakeSocket(const fs::path& path) {
@@ -113,13 +107,12 @@ TEST_P(CueFileKind, IsReadOnlyWhenARegularFileOfACuesSize) {
   const fs::path path = fs::path(folder.path().toStdString()) / "cue.wav";
   GetParam().make(path.parent_path());
 
-  const std::optional<CueFile> cue = ReadWithin(path.string(), std::chrono::seconds(10));
-  ASSERT_TRUE(cue) << "reading blocks";
-  EXPECT_EQ(cue->Status, GetParam().expected);
+  const CueFile cue = ReadWithin(path.string(), std::chrono::seconds(10));
+  EXPECT_EQ(cue.Status, GetParam().expected);
   if (GetParam().expected == CueFileStatus::Read)
-    EXPECT_EQ(cue->Bytes, FileBytes(path));
+    EXPECT_EQ(cue.Bytes, FileBytes(path));
   else
-    EXPECT_TRUE(cue->Bytes.empty());
+    EXPECT_TRUE(cue.Bytes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CueFileKind, ::testing::ValuesIn(FileKinds),
@@ -138,9 +131,8 @@ TEST(CueFile, FifoWithAWriterIsNotRead) {
   const std::vector<std::uint8_t> wav = WavHeader({}, 0);
   ASSERT_EQ(write(writer, wav.data(), wav.size()), static_cast<ssize_t>(wav.size()));
 
-  const std::optional<CueFile> cue = ReadWithin(path, std::chrono::seconds(10));
-  ASSERT_TRUE(cue) << "reading blocks";
-  EXPECT_EQ(cue->Status, CueFileStatus::NotRegularFile);
+  const CueFile cue = ReadWithin(path, std::chrono::seconds(10));
+  EXPECT_EQ(cue.Status, CueFileStatus::NotRegularFile);
   close(writer);
   close(reader);
 }

@@ -83,6 +83,11 @@ void GameWindow::click(int column, int row) {
   QTest::mouseClick(&FForm->Cell(column, row), Qt::LeftButton);
 }
 
+bool GameWindow::activate() {
+  FForm->activateWindow();
+  return QTest::qWaitForWindowActive(FForm.get());
+}
+
 FastClock::FastClock() {
   SetClockSource([now = std::uint32_t{0}]() mutable { return now += 1000; });
 }

@@ -28,6 +28,8 @@ class GameWindow {
   std::vector<std::string> board() const;
   // A real left click in the middle of the cell.
   void click(int column, int row);
+  // Makes the window the active one, which the keyboard needs; false when it does not become so.
+  bool activate();
 
  private:
   std::unique_ptr<TForm1> FForm;

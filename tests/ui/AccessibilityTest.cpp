@@ -127,8 +127,7 @@ TEST(ScreenReader, HearsWhatAMoveDidToTheCellsAndTheScore) {
 TEST(ScreenReader, FollowsTheFocusOverTheBoard) {
   GameWindow game;
   game.setBoard(Checkerboard());
-  game->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&game.form()));
+  ASSERT_TRUE(game.activate());
   game->Cell(5, 5).SetFocus();
   Listener listener;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);

@@ -34,8 +34,7 @@ Place FocusedCell(GameWindow& game) {
 }
 
 void Focus(GameWindow& game, Place p) {
-  game->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&game.form()));
+  ASSERT_TRUE(game.activate());
   game->Cell(p.column, p.row).SetFocus();
   ASSERT_EQ(FocusedCell(game), p);
 }
@@ -200,8 +199,7 @@ TEST(FocusThroughAMove, AWonGameHandsTheFocusToStartGame) {
 TEST(StartGame, AnArrowKeyReachesTheBoardAfterTheDeal) {
   for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
     GameWindow game;
-    game->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&game.form()));
+    ASSERT_TRUE(game.activate());
     game->bStart->SetFocus();
     Press(Qt::Key_Space);
     ASSERT_EQ(QApplication::focusWidget(), game->bStart);
@@ -212,8 +210,7 @@ TEST(StartGame, AnArrowKeyReachesTheBoardAfterTheDeal) {
 
 TEST(StartGame, AnArrowKeyBeforeTheFirstDealStaysOnIt) {
   GameWindow game;
-  game->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&game.form()));
+  ASSERT_TRUE(game.activate());
   game->bStart->SetFocus();
   Press(Qt::Key_Left);
   EXPECT_EQ(QApplication::focusWidget(), game->bStart);
@@ -233,8 +230,7 @@ std::vector<QWidget*> TabChain(GameWindow& game, const std::vector<std::string>&
 TEST(TabOrder, RunsThroughTheSidePanelAndTheBlocks) {
   GameWindow game;
   game.setBoard(Gaps);
-  game->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&game.form()));
+  ASSERT_TRUE(game.activate());
   const std::vector<QWidget*> chain = TabChain(game, Gaps);
   game->Memo1->setFocus();
   for (std::size_t i = 1; i <= chain.size(); ++i) {

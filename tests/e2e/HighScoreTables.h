@@ -1,0 +1,27 @@
+#pragma once
+
+// The high-score files the screen tests and benchmarks expect, written out as the player
+// would find them.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The table a first start writes.
+inline const std::string DefaultTable =
+    "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
+    "5. 600 - Vostel\r\n6. 500 - Vostel\r\n7. 400 - Vostel\r\n8. 300 - Vostel\r\n"
+    "9. 200 - Vostel\r\n";
+
+// The default table after the entries of `scores` by the design's player, in either order:
+// each goes above the first entry with a lower score, and the lowest drop out.
+inline std::string TableAfterEntries(std::vector<int> scores) {
+  std::vector<int> all = {1000, 900, 800, 700, 600, 500, 400, 300, 200};
+  all.insert(all.end(), scores.begin(), scores.end());
+  std::stable_sort(all.begin(), all.end(), std::greater<>());
+  std::string table;
+  for (int rank = 1; rank <= 9; ++rank)
+    table += std::to_string(rank) + ". " + std::to_string(all[rank - 1]) + " - Vostel\r\n";
+  return table;
+}
