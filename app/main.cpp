@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "assets/Assets.h"
-#include "platform/Application.h"
-#include "platform/DisplayStart.h"
-#include "platform/JpegDecoder.h"
-#include "platform/Sound.h"
+#include "platform/media/JpegDecoder.h"
+#include "platform/shell/Application.h"
+#include "platform/shell/DisplayStart.h"
+#include "platform/sound/Sound.h"
 #include "ui/Plinkar1.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "bench/CpuUse.h"
-#include "tests/e2e/ScreenGame.h"
+#include "tests/harness/ScreenGame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

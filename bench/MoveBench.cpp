@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/CueFile.h"
-#include "platform/TCheckBox.h"
-#include "platform/TColorButton.h"
-#include "platform/TSpinEdit.h"
-#include "tests/sound/WavFile.h"
+#include "platform/base/Clock.h"
+#include "platform/controls/TCheckBox.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TSpinEdit.h"
+#include "platform/shell/Application.h"
+#include "platform/sound/CueFile.h"
+#include "tests/platform/sound/WavFile.h"
 #include "ui/Plinkar1.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "tests/e2e/HighScoreTables.h"
+#include "tests/support/HighScoreTables.h"
 
 namespace fs = std::filesystem;
 

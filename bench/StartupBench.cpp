@@ -38,8 +38,8 @@
 
 #include "bench/CpuUse.h"
 #include "bench/OddTables.h"
-#include "bench/SessionBus.h"
-#include "tests/e2e/XSession.h"
+#include "tests/harness/SessionBus.h"
+#include "tests/harness/XSession.h"
 
 extern char** environ;
 

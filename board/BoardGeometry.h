@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Colors.h"
+#include "platform/base/Colors.h"
 
 // The board's fixed geometry: 14 columns by 10 rows of 32-pixel cells whose top-left corner
 // is at (10, 12) on the board panel. A cell's column and row follow from its position.

@@ -1,8 +1,8 @@
 // The collapse after a move: marked cells are removed, blocks fall, empty columns close up.
 
-#include "platform/TColorButton.h"
-#include "platform/TLabel.h"
-#include "platform/TVrNum.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TVrNum.h"
 #include "ui/Plinkar1.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Board preparation at activation and the deal of START GAME.
 
-#include "platform/Random.h"
-#include "platform/TColorButton.h"
-#include "platform/TLabel.h"
-#include "platform/TSpinEdit.h"
-#include "platform/TVrNum.h"
+#include "platform/base/Random.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TSpinEdit.h"
+#include "platform/controls/TVrNum.h"
 #include "ui/Plinkar1.h"
 
 void TForm1::PrepareBoard() {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/TColorButton.h"
+#include "platform/controls/TColorButton.h"
 #include "ui/Plinkar1.h"
 
 namespace {

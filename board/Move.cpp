@@ -1,10 +1,10 @@
 // A move: the click on a cell, the marking of its group and the pause before the collapse.
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Sound.h"
-#include "platform/TCheckBox.h"
-#include "platform/TColorButton.h"
+#include "platform/base/Clock.h"
+#include "platform/controls/TCheckBox.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/shell/Application.h"
+#include "platform/sound/Sound.h"
 #include "ui/Plinkar1.h"
 
 namespace {

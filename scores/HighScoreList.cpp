@@ -1,7 +1,7 @@
-#include "platform/TEdit.h"
-#include "platform/TMemo.h"
-#include "platform/TVrNum.h"
-#include "platform/TextFile.h"
+#include "platform/controls/TEdit.h"
+#include "platform/controls/TMemo.h"
+#include "platform/controls/TVrNum.h"
+#include "platform/files/TextFile.h"
 #include "scores/HighScoreTable.h"
 #include "ui/Plinkar1.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Exceptions.h"
-#include "platform/TextCodec.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/TextCodec.h"
 
 namespace {
 

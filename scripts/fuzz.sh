@@ -18,17 +18,13 @@ done
 kept="$root/tests/fuzz/corpus"
 mkdir -p "$build/corpus" "$build/artifacts"
 
-clang++ -std=c++20 -g -O1 -Wall -Wextra \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$root" \
-  "$root/tests/fuzz/high_score_fuzz.cpp" \
-  "$root/scores/HighScoreTable.cpp" \
-  "$root/platform/TextCodec.cpp" \
-  "$root/platform/Exceptions.cpp" \
-  -o "$build/high_score_fuzz"
+# The target links only the Qt-free libraries of the rules; the build says which sources.
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+  -DCMAKE_CXX_FLAGS="-g -O1" -DPLINKAR_FUZZ=ON -DPLINKAR_TESTS=OFF -DPLINKAR_BENCH=OFF >/dev/null
+cmake --build "$build" --target high_score_fuzz -j2
 
 status=0
-"$build/high_score_fuzz" "$build/corpus" "$kept" \
+"$build/tests/fuzz/high_score_fuzz" "$build/corpus" "$kept" \
   -max_total_time="$seconds" -max_len=2048 -print_final_stats=1 \
   -artifact_prefix="$build/artifacts/" || status=$?
 

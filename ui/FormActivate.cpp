@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "platform/Application.h"
+#include "platform/shell/Application.h"
 #include "ui/Plinkar1.h"
 
 void TForm1::FormActivate(TComponent*) {

@@ -1,6 +1,6 @@
 #include "ui/Plinkar1.h"
 
-#include "platform/TColorButton.h"
+#include "platform/controls/TColorButton.h"
 
 TForm1::TForm1() : TForm("Form1") {
   CreateDesign();

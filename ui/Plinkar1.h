@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/BoardGeometry.h"
-#include "platform/Form.h"
-#include "platform/Keys.h"
+#include "platform/controls/Keys.h"
+#include "platform/shell/Form.h"
 
 class TPanel;
 class TVrGradient;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "assets/maker/AssetMaker.h"
-#include "platform/Colors.h"
+#include "platform/base/Colors.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "assets/Assets.h"
-#include "platform/JpegDecoder.h"
-#include "tests/assets/JpegFixtures.h"
+#include "platform/media/JpegDecoder.h"
+#include "tests/support/JpegFixtures.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QTest>
 #include <set>
 
-#include "platform/Clock.h"
-#include "platform/Random.h"
-#include "platform/TColorButton.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
-#include "platform/TSpinEdit.h"
-#include "platform/TVrNum.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Random.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TPanel.h"
+#include "platform/controls/TSpinEdit.h"
+#include "platform/controls/TVrNum.h"
 #include "tests/support/GameWindow.h"
 
 namespace {

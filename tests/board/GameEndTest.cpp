@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/TEdit.h"
-#include "platform/TLabel.h"
-#include "platform/TMemo.h"
-#include "platform/TSpinEdit.h"
-#include "platform/TVrNum.h"
+#include "platform/controls/TEdit.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TMemo.h"
+#include "platform/controls/TSpinEdit.h"
+#include "platform/controls/TVrNum.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/PlayedSounds.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TLabel.h"
-#include "platform/TSpinEdit.h"
-#include "platform/TVrNum.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TSpinEdit.h"
+#include "platform/controls/TVrNum.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
 

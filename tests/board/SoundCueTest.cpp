@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TCheckBox.h"
+#include "platform/controls/TCheckBox.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/PlayedSounds.h"

@@ -12,10 +12,10 @@
 #include <iostream>
 #include <memory>
 
-#include "tests/e2e/ScreenBoard.h"
-#include "tests/e2e/ScreenWaits.h"
-#include "tests/e2e/WindowManager.h"
-#include "tests/e2e/XSession.h"
+#include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenWaits.h"
+#include "tests/harness/WindowManager.h"
+#include "tests/harness/XSession.h"
 
 namespace {
 

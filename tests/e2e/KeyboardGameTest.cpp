@@ -7,10 +7,10 @@
 
 #include <iostream>
 
-#include "tests/e2e/HighScoreTables.h"
-#include "tests/e2e/ScreenBoard.h"
-#include "tests/e2e/ScreenWaits.h"
-#include "tests/e2e/XSession.h"
+#include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenWaits.h"
+#include "tests/harness/XSession.h"
+#include "tests/support/HighScoreTables.h"
 
 namespace {
 

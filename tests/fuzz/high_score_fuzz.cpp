@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Exceptions.h"
-#include "platform/TextCodec.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/TextCodec.h"
 #include "scores/HighScoreTable.h"
 #include "tests/fuzz/HighScoreFuzz.h"
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "tests/e2e/ChildProcess.h"
-#include "tests/e2e/ScreenBoard.h"
-#include "tests/e2e/XSession.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/ScreenBoard.h"
+#include "tests/harness/XSession.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "scores/HighScoreTable.h"
 
 namespace {

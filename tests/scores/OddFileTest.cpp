@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventBoundary.h"
-#include "platform/TEdit.h"
-#include "platform/TMemo.h"
-#include "platform/TVrNum.h"
-#include "tests/scores/ScoreFolder.h"
+#include "platform/controls/TEdit.h"
+#include "platform/controls/TMemo.h"
+#include "platform/controls/TVrNum.h"
+#include "platform/shell/EventBoundary.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/ScoreFolder.h"
 #include "tests/support/Watchdog.h"
 #include "ui/Plinkar1.h"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/TColorButton.h"
-#include "platform/TLabel.h"
+#include "platform/base/Clock.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TLabel.h"
+#include "platform/shell/Application.h"
 
 namespace {
 

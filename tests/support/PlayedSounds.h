@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 // Records the files the game asks to play, in order, instead of playing them.
 class PlayedSounds {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/Application.h"
+#include "platform/shell/Application.h"
 
 // Every test program runs real Qt widgets, on the offscreen platform unless told otherwise, and
 // plays its cues into SDL's silent driver: a test run never sounds through the speakers.

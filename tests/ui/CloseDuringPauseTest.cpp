@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "platform/Application.h"
-#include "platform/TColorButton.h"
-#include "platform/TLabel.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TLabel.h"
+#include "platform/shell/Application.h"
 #include "ui/Plinkar1.h"
 
 namespace {

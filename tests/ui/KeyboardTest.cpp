@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QTest>
 
-#include "platform/TCheckBox.h"
-#include "platform/TColorButton.h"
-#include "platform/TEdit.h"
-#include "platform/TMemo.h"
-#include "platform/TSpinEdit.h"
+#include "platform/controls/TCheckBox.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TEdit.h"
+#include "platform/controls/TMemo.h"
+#include "platform/controls/TSpinEdit.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
 

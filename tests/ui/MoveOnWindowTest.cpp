@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <limits>
 
-#include "platform/Clock.h"
-#include "platform/QtColor.h"
-#include "platform/TColorButton.h"
-#include "platform/TLabel.h"
-#include "platform/TVrNum.h"
+#include "platform/base/Clock.h"
+#include "platform/controls/QtColor.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TVrNum.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
 

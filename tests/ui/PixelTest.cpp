@@ -5,12 +5,12 @@
 #include <QImage>
 #include <QTest>
 
-#include "platform/QtColor.h"
-#include "platform/TCheckBox.h"
-#include "platform/TColorButton.h"
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
-#include "platform/TVrNum.h"
+#include "platform/controls/QtColor.h"
+#include "platform/controls/TCheckBox.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TImage.h"
+#include "platform/controls/TPanel.h"
+#include "platform/controls/TVrNum.h"
 #include "tests/support/GameWindow.h"
 
 namespace {

@@ -7,17 +7,17 @@
 #include <QScreen>
 #include <QTest>
 
-#include "platform/TCheckBox.h"
-#include "platform/TColorButton.h"
-#include "platform/TEdit.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TMemo.h"
-#include "platform/TPanel.h"
-#include "platform/TSpinEdit.h"
-#include "platform/TVrGradient.h"
-#include "platform/TVrNum.h"
-#include "platform/TfcLabel.h"
+#include "platform/controls/TCheckBox.h"
+#include "platform/controls/TColorButton.h"
+#include "platform/controls/TEdit.h"
+#include "platform/controls/TImage.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TMemo.h"
+#include "platform/controls/TPanel.h"
+#include "platform/controls/TSpinEdit.h"
+#include "platform/controls/TVrGradient.h"
+#include "platform/controls/TVrNum.h"
+#include "platform/controls/TfcLabel.h"
 #include "tests/support/GameWindow.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <set>
 
-#include "tests/e2e/ChildProcess.h"
-#include "tests/e2e/ScreenBoard.h"
-#include "tests/e2e/XSession.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/ScreenBoard.h"
+#include "tests/harness/XSession.h"
 
 namespace {
 

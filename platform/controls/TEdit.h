@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <string>
+
+#include "platform/base/Colors.h"
+#include "platform/base/Font.h"
+#include "platform/controls/Control.h"
+
+// A single-line edit field without a length limit. It never holds a line break: a paste or a
+// drop inserts only the first line of its text at the cursor, and text set in any other way
+// keeps only its first line. CR, LF, NEL and the line and paragraph separators all end a line.
+class TEdit : public QLineEdit, public TControl {
+ public:
+  TEdit(TComponent* owner, std::string name);
+
+  // The text as UTF-8.
+  std::string Text() const;
+  void SetText(const std::string& text);
+  void SetColor(TColor color);
+  void SetFont(const TFont& font);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void PasteFirstLine(QClipboard::Mode mode);
+};

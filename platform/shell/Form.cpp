@@ -1,0 +1,60 @@
+#include "platform/shell/Form.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include "platform/controls/QtColor.h"
+#include "platform/shell/Application.h"
+#include "platform/shell/EventBoundary.h"
+#include "platform/shell/ScreenCentre.h"
+
+TForm::TForm(std::string name) : QWidget(nullptr), TWinControl(nullptr, std::move(name), this) {
+  setAutoFillBackground(true);
+  SetColor(clBtnFace);
+  // The task bar names a window by its icon name; the program title, apart from the caption.
+  if (Application) setWindowIconText(QString::fromStdString(Application->Title()));
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetClientSize(int width, int height) {
+  resize(width, height);
+}
+
+void TForm::SetColor(TColor color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ToQColor(color));
+  setPalette(p);
+}
+
+void TForm::Show() {
+  if (!FPlaced) {
+    FPlaced = true;
+    CentreOnScreen(*this);
+  }
+  SetVisible(true);
+  raise();
+  activateWindow();
+}
+
+// Activation runs from the event loop right after the first show, ahead of any input. It does
+// not wait for the window system to hand over the focus: without a window manager that may
+// never happen.
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FActivated) return;
+  FActivated = true;
+  QTimer::singleShot(0, this, [this] { CallHandler(OnActivate, this); });
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  AlignControls();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}

@@ -1,0 +1,117 @@
+#include "platform/shell/MessageWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+
+#include "platform/shell/Application.h"
+#include "platform/shell/Form.h"
+#include "platform/shell/ScreenCentre.h"
+
+namespace {
+
+// A window manager's title bar letters the caption in a bold face, often larger than the
+// window's own, and keeps room for the window's icon and three buttons beside it.
+constexpr double TitleFontScale = 1.25;
+constexpr int TitleBarButtonsRoom = 4 * 24 + 2 * 8;
+
+int CaptionRoom(const QString& caption) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  if (font.pixelSize() > 0)
+    font.setPixelSize(qRound(font.pixelSize() * TitleFontScale));
+  else
+    font.setPointSizeF(font.pointSizeF() * TitleFontScale);
+  return QFontMetrics(font).horizontalAdvance(caption) + TitleBarButtonsRoom;
+}
+
+// The width the text takes when its lines are broken at words to fit the wrap width.
+int WrappedTextWidth(const QFont& font, const QString& text, int wrapWidth) {
+  return QFontMetrics(font)
+      .boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 2), Qt::TextWordWrap, text)
+      .width();
+}
+
+// The window that had the keyboard before the message, and the control in it that had the focus.
+// Without a window manager nobody hands the keyboard back when the message closes, so the
+// message does it itself; activation alone never runs the main window's start-up handler again.
+class TActivationReturn {
+ public:
+  TActivationReturn() : FWindow(QApplication::activeWindow()) {
+    if (!FWindow && Application && Application->MainForm()) FWindow = Application->MainForm();
+    if (FWindow) FFocus = FWindow->focusWidget();
+  }
+  ~TActivationReturn() {
+    if (!FWindow || !FWindow->isVisible()) return;
+    if (FFocus && FFocus->window() == FWindow) FFocus->setFocus(Qt::ActiveWindowFocusReason);
+    FWindow->activateWindow();
+  }
+  TActivationReturn(const TActivationReturn&) = delete;
+  TActivationReturn& operator=(const TActivationReturn&) = delete;
+
+  QWidget* Window() const { return FWindow; }
+
+ private:
+  QPointer<QWidget> FWindow;
+  QPointer<QWidget> FFocus;
+};
+
+}  // namespace
+
+void ShowMessageWindow(const char* objectName, const std::string& text, const QIcon& icon) {
+  const TActivationReturn activation;
+  QDialog dialog(activation.Window());
+  dialog.setObjectName(objectName);
+  const QString caption = QString::fromStdString(Application->Title());
+  dialog.setWindowTitle(caption);
+  dialog.setModal(true);
+  dialog.setAccessibleDescription(QString::fromStdString(text));  // read out when it opens
+
+  // The text's label comes first among the dialog's children: it is the one that says what the
+  // dialog says.
+  const QString message = QString::fromStdString(text);
+  const int wrapWidth = dialog.screen()->availableGeometry().width() / 2;
+  auto* label = new QLabel(message, &dialog);
+  label->setObjectName("Text");
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setMinimumWidth(WrappedTextWidth(label->font(), message, wrapWidth));
+  label->setMaximumWidth(wrapWidth);
+
+  auto* ok = new QPushButton("OK", &dialog);
+  ok->setDefault(true);  // Enter presses it; Esc closes the dialog the same way
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+
+  auto* content = new QHBoxLayout;
+  if (!icon.isNull()) {
+    const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    auto* picture = new QLabel(&dialog);
+    picture->setObjectName("Icon");
+    picture->setPixmap(icon.pixmap(size, size));
+    picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    content->addWidget(picture, 0, Qt::AlignTop);
+    content->addSpacing(size / 3);
+  }
+  content->addWidget(label, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addLayout(content);
+  layout->addLayout(buttons);
+
+  const QSize needed = layout->totalSizeHint();
+  dialog.setFixedSize(std::max(needed.width(), CaptionRoom(caption)), needed.height());
+  CentreOnScreen(dialog);
+  dialog.exec();
+}

@@ -1,0 +1,185 @@
+#include "platform/sound/Sound.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/sound/CueConversion.h"
+#include "platform/sound/CueFile.h"
+#include "platform/sound/SdlAudioLibrary.h"
+#include "platform/sound/SoundDevice.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the device stays open after a cue has played out. Moves follow each other within
+// this time, so a game in progress keeps its device and every cue starts at once; a player
+// who stops for longer gets an idle game, and the next cue opens the device again.
+constexpr auto DeviceLinger = std::chrono::seconds(3);
+
+// The sound service: one thread that reads, converts and plays the cues the game asks for,
+// so no move ever waits for a file or for the audio device. It sleeps while there is nothing
+// to do; once the last cue has played out and the device has lingered, it closes the device
+// and sleeps without a deadline.
+class SoundService {
+ public:
+  ~SoundService() {
+    {
+      const std::lock_guard lock(FMutex);
+      FStopping = true;
+    }
+    FWake.notify_one();
+    if (FThread.joinable()) FThread.join();
+  }
+
+  // A cue not yet started when a newer one arrives is dropped: the newer would cut it off.
+  bool Play(const std::string& path) {
+    {
+      const std::lock_guard lock(FMutex);
+      if (!FThread.joinable() && !StartThread()) return false;
+      FRequest = path;
+      FState = CueState::Pending;
+    }
+    FWake.notify_one();
+    return true;
+  }
+
+  CueState State() {
+    const std::lock_guard lock(FMutex);
+    return FState;
+  }
+
+ private:
+  bool StartThread() {
+    try {
+      FThread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;  // no thread to spare: the game goes on in silence
+    }
+    pthread_setname_np(FThread.native_handle(), "PlinkarSound");
+    return true;
+  }
+
+  void Run() {
+    std::unique_lock lock(FMutex);
+    while (!FStopping) {
+      if (FRequest) {
+        const std::string path = std::move(*FRequest);
+        FRequest.reset();
+        lock.unlock();
+        const bool started = PlayCue(path);
+        lock.lock();
+        if (!FRequest) FState = started ? CueState::Started : CueState::Silent;
+      } else if (FDevice && FDevice->IsOpen()) {
+        if (FWake.wait_until(lock, FCloseAt) == std::cv_status::timeout && !FRequest &&
+            !FStopping) {
+          lock.unlock();
+          CloseOncePlayedOut();
+          lock.lock();
+        }
+      } else {
+        FWake.wait(lock);
+      }
+    }
+    lock.unlock();
+    FDevice.reset();
+    // SDL keeps its error text per thread; a thread it did not make frees its own at the end.
+    if (FSdlUsed) LoadSdlAudio()->TLSCleanup();
+  }
+
+  // Runs on the service's thread, without the lock.
+  bool PlayCue(const std::string& path) {
+    if (FNoDevice) return false;
+    const CueFile file = ReadCueFile(path);
+    if (file.Status != CueFileStatus::Read) return false;
+    if (!FDevice) {
+      const SdlAudioLibrary* sdl = LoadSdlAudio();
+      if (sdl == nullptr) return NoDevice();
+      FSdlUsed = true;
+      FDevice.emplace(*sdl);
+    }
+    // A device that could not be opened is not asked for again: the game stays silent rather
+    // than retrying every move.
+    if (!FDevice->Open()) return NoDevice();
+    const std::vector<Uint8> samples = ToDeviceFormat(*LoadSdlAudio(), file.Bytes);
+    if (samples.empty() || !FDevice->Play(samples)) return false;
+    FCloseAt = Clock::now() + FDevice->QueuedTime() + DeviceLinger;
+    return true;
+  }
+
+  bool NoDevice() {
+    FNoDevice = true;
+    FDevice.reset();
+    return false;
+  }
+
+  // The device may play slower than its clock promised: what is still queued plays out first.
+  void CloseOncePlayedOut() {
+    const std::chrono::milliseconds left = FDevice->QueuedTime();
+    if (left.count() > 0)
+      FCloseAt = Clock::now() + left;
+    else
+      FDevice->Close();
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  // Guarded by FMutex.
+  std::optional<std::string> FRequest;
+  CueState FState = CueState::Silent;
+  bool FStopping = false;
+  std::thread FThread;
+  // The service thread's own.
+  std::optional<SoundDevice> FDevice;
+  bool FNoDevice = false;
+  bool FSdlUsed = false;
+  Clock::time_point FCloseAt;
+};
+
+SoundService& Service() {
+  static SoundService service;
+  return service;
+}
+
+// Every cue is played asynchronously, the only way the game asks for one, so flags is not read.
+bool PlayOnService(const std::string& path, unsigned /*flags*/) {
+  return Service().Play(path);
+}
+
+std::function<bool(const std::string&, unsigned)>& Player() {
+  static std::function<bool(const std::string&, unsigned)> player = PlayOnService;
+  return player;
+}
+
+}  // namespace
+
+void PrepareSoundLibrary() {
+  static std::future<const SdlAudioLibrary*> loading = [] {
+    try {
+      return std::async(std::launch::async, LoadSdlAudio);
+    } catch (const std::system_error&) {
+      return std::future<const SdlAudioLibrary*>();  // no thread to spare: the first cue loads it
+    }
+  }();
+}
+
+bool PlaySoundA(const std::string& path, unsigned flags) {
+  return Player()(path, flags);
+}
+
+CueState LastCueState() {
+  return Service().State();
+}
+
+void SetSoundPlayer(std::function<bool(const std::string& path, unsigned flags)> player) {
+  Player() = player ? std::move(player) : PlayOnService;
+}

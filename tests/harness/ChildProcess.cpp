@@ -1,0 +1,136 @@
+#include "tests/harness/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "tests/harness/XSession.h"
+
+extern char** environ;
+
+namespace {
+
+[[noreturn]] void FailErrno(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+bool Named(std::string_view entry, const std::string& name) {
+  return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
+}
+
+std::vector<std::string> EnvironmentFor(const ChildOptions& options) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    const auto replaced = [&](const std::string& item) {
+      return Named(entry, item.substr(0, item.find('=')));
+    };
+    if (std::none_of(options.Unset.begin(), options.Unset.end(),
+                     [&](const std::string& name) { return Named(entry, name); }) &&
+        std::none_of(options.Set.begin(), options.Set.end(), replaced))
+      environment.emplace_back(entry);
+  }
+  environment.insert(environment.end(), options.Set.begin(), options.Set.end());
+  return environment;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const ChildOptions& options) : FOutputFile(options.OutputFile) {
+  std::vector<std::string> environment = EnvironmentFor(options);
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> arguments = options.Arguments;
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  const int logFd = open(FOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (logFd < 0) FailErrno("cannot make the output file " + FOutputFile.string());
+  const pid_t parent = getpid();
+  FPid = fork();
+  if (FPid < 0) FailErrno("cannot start " + arguments.front());
+  if (FPid == 0) {
+    // Dies with the test program, so nothing it started outlives it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    dup2(logFd, STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    if (options.Handed >= 0) dup2(options.Handed, HandedDescriptorNumber);
+    closefrom(options.Handed >= 0 ? HandedDescriptorNumber + 1 : STDERR_FILENO + 1);
+    if (chdir(options.WorkingFolder.c_str()) != 0) _exit(127);
+    environ = envp.data();
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(logFd);
+}
+
+ChildProcess::~ChildProcess() {
+  if (Running()) {
+    kill(FPid, SIGKILL);
+    Reap(0);
+  }
+}
+
+void ChildProcess::Stop(std::chrono::milliseconds grace) {
+  if (!Running()) return;
+  kill(FPid, SIGTERM);
+  if (WaitUntil(grace, [this] { return !Running(); })) return;
+  kill(FPid, SIGKILL);
+  Reap(0);
+}
+
+bool ChildProcess::Reap(int options) {
+  int status = 0;
+  if (waitpid(FPid, &status, options) != FPid) return false;
+  FExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+bool ChildProcess::Running() {
+  if (FExitCode) return false;
+  return !Reap(WNOHANG);
+}
+
+int ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+  if (!WaitUntil(timeout, [this] { return !Running(); })) {
+    kill(FPid, SIGKILL);
+    Reap(0);
+    throw std::runtime_error("the program did not end within " + std::to_string(timeout.count()) +
+                             " ms; its output:\n" + Output());
+  }
+  return *FExitCode;
+}
+
+std::string ChildProcess::Output() const {
+  return ReadFileBytes(FOutputFile);
+}
+
+int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout) {
+  ChildProcess child(options);
+  return child.WaitForExit(timeout);
+}
+
+TemporaryFolder::TemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "plinkar-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) FailErrno("cannot make a temporary folder");
+  FPath = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  if (!FKeep) std::filesystem::remove_all(FPath, ignored);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// The board as a player sees it on the screen, read from the pixels of the board panel, and
+// what a move must make of it.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "board/BoardGeometry.h"
+#include "tests/harness/XSession.h"
+
+// The window's design, in pixels of its client area, where the tests click and look.
+struct Rect {
+  int Left, Top, Width, Height;
+};
+constexpr Rect BoardPanel{0, 61, 468, 346};
+constexpr Rect SidePanel{468, 61, 164, 346};
+// Inside the side panel.
+constexpr Rect StartButton{12, 68, 141, 25};
+constexpr Rect ColourSpinner{108, 40, 45, 24};
+
+// Enough different colours at the cell centres to tell the photograph from a plain panel.
+constexpr std::size_t PictureColoursAtLeast = 20;
+// How many different colours the cell centres of a grab of the board panel show.
+std::size_t DistinctCentres(const Grab& panel);
+
+// What a cell shows: a block of colour index 0 … 8, or one of these.
+constexpr int EmptyCell = -1;   // the background picture shows through
+constexpr int MarkedCell = -2;  // a white button: a group about to be removed
+constexpr int OtherCell = -3;   // neither a button of those colours nor the picture
+
+// The board's cells, indexed [column][row].
+using Cells = std::array<std::array<int, RowCount>, ColumnCount>;
+
+struct CellPosition {
+  int Column = 0;
+  int Row = 0;
+};
+
+// What a cell of a grab of the board panel shows, judged by its centre pixel and the bevel
+// above and below it: a raised button whose face is a block colour is a block, a raised white
+// button is marked. Everything else reads as OtherCell.
+int ButtonAt(const Grab& panel, int column, int row);
+// The same for a button held down, whose light and dark edges have swapped.
+int PressedButtonAt(const Grab& panel, int column, int row);
+// Whether no cell of the grab shows a button: the board before the first deal.
+bool NoButtons(const Grab& panel);
+// The whole board. A cell that shows no button and whose centre pixel equals that of
+// `picture`, a grab of the panel while every cell was hidden, reads as empty.
+Cells ReadCells(const Grab& panel, const Grab& picture);
+
+// Ten rows of fourteen letters, 'a' for colour 0 to 'i' for colour 8, '.' for an empty cell,
+// '*' for a marked one, '?' for anything else.
+std::string ToText(const Cells& cells);
+
+int BlockCount(const Cells& cells);
+// A block with a neighbour of its colour to its left, right, top or bottom, if any.
+std::optional<CellPosition> FindMove(const Cells& cells);
+// The board during the pause of a move on `at`: its group marked.
+Cells Marked(const Cells& cells, CellPosition at);
+// The board after a move on `at`: its group gone, the blocks above fallen, and the column
+// shift's twelve passes run, each moving every column right of the first empty one a place
+// to the left.
+Cells AfterMove(const Cells& cells, CellPosition at);

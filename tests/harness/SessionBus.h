@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "tests/harness/AnnouncingServer.h"
+
+// A private D-Bus session bus, as every desktop session has one. Without it, each Qt program
+// spends some 20 ms at start-up failing to launch a bus for its accessibility bridge, which no
+// player's desktop makes it do.
+class SessionBus {
+ public:
+  SessionBus();
+
+  // The value for DBUS_SESSION_BUS_ADDRESS.
+  const std::string& Address() const { return FDaemon.Announcement(); }
+
+ private:
+  AnnouncingServer FDaemon;
+};

@@ -1,0 +1,56 @@
+#include "tests/harness/WindowManager.h"
+
+#include <fstream>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto StartTimeout = 10s;
+constexpr auto StopGrace = 5s;
+
+// Focus goes to new windows and stays put under the pointer; windows that ask for a place get
+// it; the stock theme's title bar with the window icon, the caption and three buttons.
+constexpr const char* Configuration = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus>
+    <focusNew>yes</focusNew>
+    <followMouse>no</followMouse>
+  </focus>
+  <placement>
+    <policy>Smart</policy>
+  </placement>
+  <theme>
+    <name>Clearlooks</name>
+    <titleLayout>NLIMC</titleLayout>
+    <font place="ActiveWindow"><name>sans</name><size>9</size><weight>bold</weight></font>
+    <font place="InactiveWindow"><name>sans</name><size>9</size><weight>bold</weight></font>
+  </theme>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+)";
+
+}  // namespace
+
+WindowManager::WindowManager(const XSession& session) {
+  const auto config = FFolder.Path() / "rc.xml";
+  std::ofstream(config) << Configuration;
+  // Its own home and configuration folders: nothing of the user's desktop reaches the test.
+  FProcess = std::make_unique<ChildProcess>(
+      ChildOptions{{"openbox", "--sm-disable", "--config-file", config.string()},
+                   FFolder.Path(),
+                   FFolder.Path() / "openbox.log",
+                   {"DISPLAY=" + session.DisplayName(), "HOME=" + FFolder.Path().string(),
+                    "XDG_CONFIG_HOME=" + (FFolder.Path() / "config").string()},
+                   {}});
+  if (!WaitUntil(StartTimeout,
+                 [&] { return session.WindowManagerRuns() || !FProcess->Running(); }) ||
+      !FProcess->Running())
+    throw std::runtime_error("openbox did not take over the screen; its output:\n" +
+                             FProcess->Output());
+}
+
+WindowManager::~WindowManager() {
+  FProcess->Stop(StopGrace);
+}

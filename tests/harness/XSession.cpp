@@ -1,0 +1,331 @@
+#include "tests/harness/XSession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto ServerStartTimeout = 10s;
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what);
+}
+
+// Windows come and go while the tests look at them; a request on a vanished window must fail
+// that request, not end the test program as Xlib's default handler would.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  return static_cast<unsigned>((pixel & mask) >> __builtin_ctzl(mask)) & 0xFF;
+}
+
+}  // namespace
+
+Grab::Grab(int width, int height, std::vector<Rgb24> pixels)
+    : FWidth(width), FHeight(height), FPixels(std::move(pixels)) {}
+
+Rgb24 Grab::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+    Fail("pixel " + std::to_string(x) + "," + std::to_string(y) + " lies outside the grab");
+  return FPixels[static_cast<size_t>(y) * FWidth + x];
+}
+
+void Grab::SavePpm(const fs::path& file) const {
+  std::ofstream out(file, std::ios::binary);
+  out << "P6\n" << FWidth << ' ' << FHeight << "\n255\n";
+  for (Rgb24 p : FPixels) {
+    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8),
+                         static_cast<char>(p)};
+    out.write(rgb, 3);
+  }
+}
+
+// The server picks a free display itself and announces its number once it accepts
+// connections, so parallel tests never collide on a display number.
+XSession::XSession()
+    : FServer(std::make_unique<AnnouncingServer>(
+          "xvfb",
+          [](int pipe) {
+            return std::vector<std::string>{"Xvfb", "-displayfd",   std::to_string(pipe), "-screen",
+                                            "0",    "1280x1024x24", "-nolisten",          "tcp"};
+          },
+          ServerStartTimeout)),
+      FDisplayName(":" + FServer->Announcement()) {
+  XSetErrorHandler(IgnoreXError);
+  WaitUntil(ServerStartTimeout, [this] {
+    FDisplay = XOpenDisplay(FDisplayName.c_str());
+    return FDisplay != nullptr;
+  });
+  if (!FDisplay) {
+    Shutdown();
+    Fail("cannot connect to the X server " + FDisplayName);
+  }
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(FDisplay, &event, &error, &major, &minor)) {
+    Shutdown();
+    Fail("the X server has no XTEST extension");
+  }
+}
+
+XSession::~XSession() {
+  Shutdown();
+}
+
+void XSession::Shutdown() {
+  if (FDisplay) XCloseDisplay(FDisplay);
+  FDisplay = nullptr;
+  FServer.reset();
+}
+
+void XSession::Sync() const {
+  XSync(FDisplay, False);
+}
+
+std::optional<Window> XSession::FindTopLevel(const std::string& name, Window except) const {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+    return std::nullopt;
+  std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (children[i] == except || !XGetWindowAttributes(FDisplay, children[i], &a)) continue;
+    if (a.map_state == IsViewable && WindowName(children[i]) == name) return children[i];
+  }
+  return std::nullopt;
+}
+
+// Read as raw bytes: the toolkit may store the name as UTF8_STRING rather than STRING.
+std::string XSession::WindowName(Window window) const {
+  return PropertyBytes(window, XA_WM_NAME);
+}
+
+std::string XSession::PropertyBytes(Window window, Atom property) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(FDisplay, window, property, 0, 1024, False, AnyPropertyType,
+                                        &type, &format, &count, &after, &data);
+  std::string bytes;
+  if (status == Success && data && format == 8)
+    bytes.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  return bytes;
+}
+
+std::optional<Window> XSession::FindClient(const std::string& name, Window except) const {
+  std::vector<Window> pending{DefaultRootWindow(FDisplay)};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, window, &root, &parent, &children, &count)) continue;
+    std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (children[i] == except || !XGetWindowAttributes(FDisplay, children[i], &a) ||
+          a.map_state != IsViewable)
+        continue;
+      if (WindowName(children[i]) == name) return children[i];
+      pending.push_back(children[i]);
+    }
+  }
+  return std::nullopt;
+}
+
+bool XSession::WindowManagerRuns() const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom check = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+  const int status = XGetWindowProperty(FDisplay, DefaultRootWindow(FDisplay), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool named = status == Success && data && count == 1;
+  if (data) XFree(data);
+  return named;
+}
+
+std::optional<FrameWidths> XSession::FrameOf(Window window) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom extents = XInternAtom(FDisplay, "_NET_FRAME_EXTENTS", False);
+  const int status = XGetWindowProperty(FDisplay, window, extents, 0, 4, False, XA_CARDINAL, &type,
+                                        &format, &count, &after, &data);
+  std::optional<FrameWidths> frame;
+  if (status == Success && data && format == 32 && count == 4) {
+    const auto* widths = reinterpret_cast<const long*>(data);
+    frame = FrameWidths{static_cast<int>(widths[0]), static_cast<int>(widths[1]),
+                        static_cast<int>(widths[2]), static_cast<int>(widths[3])};
+  }
+  if (data) XFree(data);
+  return frame;
+}
+
+WindowGeometry XSession::FramedGeometryOf(Window window) const {
+  WindowGeometry g = GeometryOf(window);
+  if (const std::optional<FrameWidths> frame = FrameOf(window)) {
+    g.X -= frame->Left;
+    g.Y -= frame->Top;
+    g.Width += frame->Left + frame->Right;
+    g.Height += frame->Top + frame->Bottom;
+  }
+  return g;
+}
+
+std::pair<std::string, std::string> XSession::ClassOf(Window window) const {
+  const std::string bytes = PropertyBytes(window, XA_WM_CLASS);
+  const size_t end = bytes.find('\0');
+  if (end == std::string::npos) return {bytes, {}};
+  const std::string rest = bytes.substr(end + 1);
+  return {bytes.substr(0, end), rest.substr(0, rest.find('\0'))};
+}
+
+std::string XSession::IconNameOf(Window window) const {
+  const std::string name = PropertyBytes(window, XInternAtom(FDisplay, "_NET_WM_ICON_NAME", False));
+  return name.empty() ? PropertyBytes(window, XA_WM_ICON_NAME) : name;
+}
+
+Window XSession::FocusedWindow() const {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(FDisplay, &focus, &revert);
+  return focus;
+}
+
+bool XSession::WaitForKeyboard(Window window, std::chrono::milliseconds timeout) const {
+  return WaitUntil(timeout, [&] { return FocusedWindow() == window; });
+}
+
+void XSession::DestroyWindow(Window window) {
+  XDestroyWindow(FDisplay, window);
+  Sync();
+}
+
+WindowGeometry XSession::GeometryOf(Window window) const {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(FDisplay, window, &a)) Fail("the window is gone");
+  WindowGeometry g;
+  Window child = 0;
+  XTranslateCoordinates(FDisplay, window, DefaultRootWindow(FDisplay), 0, 0, &g.X, &g.Y, &child);
+  g.Width = a.width;
+  g.Height = a.height;
+  return g;
+}
+
+Grab XSession::GrabArea(Window window, int x, int y, int width, int height) const {
+  XImage* image = XGetImage(FDisplay, window, x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) Fail("cannot grab the window's pixels");
+  std::vector<Rgb24> pixels(static_cast<size_t>(width) * height);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const unsigned long p = XGetPixel(image, column, row);
+      pixels[static_cast<size_t>(row) * width + column] = ChannelOf(p, image->red_mask) << 16 |
+                                                          ChannelOf(p, image->green_mask) << 8 |
+                                                          ChannelOf(p, image->blue_mask);
+    }
+  }
+  XDestroyImage(image);
+  return Grab(width, height, std::move(pixels));
+}
+
+Grab XSession::GrabScreen() const {
+  return GrabArea(DefaultRootWindow(FDisplay), 0, 0, ScreenWidth, ScreenHeight);
+}
+
+void XSession::MovePointer(int rootX, int rootY) {
+  XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), rootX, rootY, CurrentTime);
+  Sync();
+}
+
+void XSession::Click(int rootX, int rootY) {
+  MovePointer(rootX, rootY);
+  XTestFakeButtonEvent(FDisplay, Button1, True, CurrentTime);
+  Sync();
+  XTestFakeButtonEvent(FDisplay, Button1, False, CurrentTime);
+  Sync();
+}
+
+unsigned XSession::KeycodeOf(unsigned long keysym) const {
+  const KeyCode code = XKeysymToKeycode(FDisplay, keysym);
+  if (code == 0) Fail("the X server's keyboard has no key for keysym " + std::to_string(keysym));
+  return code;
+}
+
+void XSession::PressKey(unsigned long keysym, unsigned long modifierKeysym) {
+  const unsigned key = KeycodeOf(keysym);
+  const unsigned modifier = modifierKeysym ? KeycodeOf(modifierKeysym) : 0;
+  if (modifier) XTestFakeKeyEvent(FDisplay, modifier, True, CurrentTime);
+  XTestFakeKeyEvent(FDisplay, key, True, CurrentTime);
+  Sync();
+  XTestFakeKeyEvent(FDisplay, key, False, CurrentTime);
+  if (modifier) XTestFakeKeyEvent(FDisplay, modifier, False, CurrentTime);
+  Sync();
+}
+
+void XSession::SendDeleteWindow(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(FDisplay, window, False, NoEventMask, &event);
+  Sync();
+}
+
+ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayName,
+                       const std::string& fileName)
+    : FProgramFolder(FFolder.Path() / "game") {
+  const fs::path program =
+      FProgramFolder / (fileName.empty() ? programFile.filename() : fs::path(fileName));
+  fs::create_directory(FProgramFolder);
+  fs::copy_file(programFile, program);
+  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+  for (const char* sound : SoundFiles)
+    fs::copy_file(programFile.parent_path() / sound, FProgramFolder / sound);
+
+  // Started from any folder but the program's, on the xcb platform as on a desktop: the game
+  // must find its files beside itself, and the test runner's offscreen choice must not reach it.
+  FChild = std::make_unique<ChildProcess>(ChildOptions{{program.string()},
+                                                       "/",
+                                                       FFolder.Path() / "output.log",
+                                                       {"DISPLAY=" + displayName},
+                                                       {"QT_QPA_PLATFORM"}});
+}
+
+bool ProgramRun::HasThread(std::string_view name) const {
+  std::error_code error;
+  for (const fs::directory_entry& task :
+       fs::directory_iterator("/proc/" + std::to_string(FChild->Pid()) + "/task", error)) {
+    if (ReadFileBytes(task.path() / "comm").starts_with(name)) return true;
+  }
+  return false;
+}
+
+std::string ReadFileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+// A private X server for end-to-end tests, the real program running on it, and the real input
+// events and screen grabs a player's desktop would see. No window manager runs, so the
+// program's windows are plain children of the root window.
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "tests/harness/AnnouncingServer.h"
+#include "tests/harness/ChildProcess.h"
+
+// The sound cues that sit beside the program file.
+inline const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav",
+                                         "gameover.wav"};
+
+// A pixel in the usual #RRGGBB notation.
+using Rgb24 = std::uint32_t;
+
+// The pixels of a rectangle of a window, read at coordinates relative to the rectangle.
+class Grab {
+ public:
+  Grab(int width, int height, std::vector<Rgb24> pixels);
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  Rgb24 At(int x, int y) const;
+  // The grab as a binary PPM picture, for looking at a failure afterwards.
+  void SavePpm(const std::filesystem::path& file) const;
+
+ private:
+  int FWidth;
+  int FHeight;
+  std::vector<Rgb24> FPixels;
+};
+
+// A window's place on the root window and its size.
+struct WindowGeometry {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// How far a window manager's frame reaches beyond the window on each side.
+struct FrameWidths {
+  int Left = 0;
+  int Right = 0;
+  int Top = 0;
+  int Bottom = 0;
+};
+
+// An Xvfb of its own (1280 x 1024, 24 bits) and a connection to it. The server ends with the
+// session, also when a test fails or its process dies.
+class XSession {
+ public:
+  static constexpr int ScreenWidth = 1280;
+  static constexpr int ScreenHeight = 1024;
+
+  XSession();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  const std::string& DisplayName() const { return FDisplayName; }
+
+  // A viewable child of the root window whose WM_NAME is exactly `name`, other than `except`.
+  std::optional<Window> FindTopLevel(const std::string& name, Window except = None) const;
+  // The window's WM_NAME as its bytes; empty when it has none or is gone.
+  std::string WindowName(Window window) const;
+  WindowGeometry GeometryOf(Window window) const;
+
+  // The same as FindTopLevel at any depth of the window tree: under a window manager the
+  // program's windows sit inside the frames it makes for them.
+  std::optional<Window> FindClient(const std::string& name, Window except = None) const;
+  // Whether a window manager has taken over the screen (it names itself on the root window).
+  bool WindowManagerRuns() const;
+  // The frame a window manager drew around the window, as it told the window (_NET_FRAME_EXTENTS);
+  // nothing when the window has no frame.
+  std::optional<FrameWidths> FrameOf(Window window) const;
+  // The window together with its frame, on the root window.
+  WindowGeometry FramedGeometryOf(Window window) const;
+  // The window's WM_CLASS: its instance name and its class.
+  std::pair<std::string, std::string> ClassOf(Window window) const;
+  // The name a task bar shows for the window: _NET_WM_ICON_NAME, or WM_ICON_NAME without it.
+  std::string IconNameOf(Window window) const;
+  // The window that has the keyboard's focus; None or PointerRoot when no window has it.
+  Window FocusedWindow() const;
+  // Whether `window` has the keyboard's focus within `timeout`. A window that has just mapped
+  // gets it a moment later; a key pressed before then goes to the window that had it.
+  bool WaitForKeyboard(Window window, std::chrono::milliseconds timeout) const;
+  // What a tool does that destroys a window rather than asking it to close.
+  void DestroyWindow(Window window);
+
+  Grab GrabArea(Window window, int x, int y, int width, int height) const;
+  Grab GrabScreen() const;
+
+  // Real pointer and key events, as the X server gets them from a device.
+  void MovePointer(int rootX, int rootY);
+  void Click(int rootX, int rootY);
+  // Presses and releases `key`, holding `modifier` down around it when one is given.
+  void PressKey(unsigned long keysym, unsigned long modifierKeysym = 0);
+
+  // What a window manager sends when the player closes a window.
+  void SendDeleteWindow(Window window);
+
+ private:
+  // A property's bytes; empty when the window has none or is gone.
+  std::string PropertyBytes(Window window, Atom property) const;
+  // Closes the connection and stops the server; safe to run more than once.
+  void Shutdown();
+  void Sync() const;
+  unsigned KeycodeOf(unsigned long keysym) const;
+
+  std::unique_ptr<AnnouncingServer> FServer;
+  std::string FDisplayName;
+  Display* FDisplay = nullptr;
+};
+
+// The program file and its four sound files copied into a fresh temporary folder, so the
+// high-score file it makes beside itself belongs to this run, and the program started from
+// there with a different current directory, on the given display.
+class ProgramRun {
+ public:
+  // `fileName` names the copy, when it is to be named other than the program file.
+  ProgramRun(const std::filesystem::path& programFile, const std::string& displayName,
+             const std::string& fileName = {});
+
+  // The folder holding the copied program.
+  const std::filesystem::path& ProgramFolder() const { return FProgramFolder; }
+  // A place for the test's own files, outside the program's folder.
+  const std::filesystem::path& WorkFolder() const { return FFolder.Path(); }
+  bool Running() { return FChild->Running(); }
+  pid_t Pid() const { return FChild->Pid(); }
+  // The exit code; a death by signal N reads as 128 + N. Kills the program when it has not
+  // ended in time and throws.
+  int WaitForExit(std::chrono::milliseconds timeout) { return FChild->WaitForExit(timeout); }
+  // What the program wrote to its standard output and error.
+  std::string Output() const { return FChild->Output(); }
+  // Whether one of the program's threads has a name that starts with `name`.
+  bool HasThread(std::string_view name) const;
+  // Leaves the folder in place at the end, for looking at a failure.
+  void KeepFolder() { FFolder.Keep(); }
+
+ private:
+  TemporaryFolder FFolder;  // outlives the program, which is killed first
+  std::filesystem::path FProgramFolder;
+  std::unique_ptr<ChildProcess> FChild;
+};
+
+// Polls `condition` every 10 ms until it holds or `timeout` has passed; true when it held.
+template <class Condition>
+bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& file);

@@ -1,0 +1,147 @@
+// The player's name field holds one line: nothing that could end or cut a line of the
+// high-score file. A paste or a drop puts the first line of its text in at the cursor and
+// keeps what the field held.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <functional>
+
+#include "platform/controls/TEdit.h"
+
+namespace {
+
+struct PasteCase {
+  const char* name;
+  const char* pasted;
+  const char* kept;
+};
+void PrintTo(const PasteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Every way a text arrives from outside: Ctrl+V, Shift+Insert, the context menu's Paste and
+// a drop. Each starts with "Vostel" in the field and the cursor after "Vo".
+struct PasteRoute {
+  const char* name;
+  std::function<void(TEdit&, const QString&)> paste;
+};
+
+void PasteFromMenu(TEdit& edit, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&edit, &event);
+  const QList<QMenu*> menus = edit.findChildren<QMenu*>();
+  ASSERT_EQ(menus.size(), 1) << "no context menu";
+  QMenu* menu = menus.front();
+  QAction* paste = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith("&Paste")) paste = a;
+  ASSERT_TRUE(paste) << "no Paste in the menu";
+  paste->trigger();
+  delete menu;
+}
+
+void Drop(TEdit& edit, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  // Dropped where the cursor is: after "Vo".
+  const QPoint at = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &move);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &drop);
+}
+
+const PasteRoute Routes[] = {
+    {"CtrlV",
+     [](TEdit& edit, const QString& text) {
+       QApplication::clipboard()->setText(text);
+       QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"ShiftInsert",
+     [](TEdit& edit, const QString& text) {
+       QApplication::clipboard()->setText(text);
+       QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+     }},
+    {"Menu", PasteFromMenu},
+    {"Drop", Drop},
+};
+
+class EditPaste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(EditPaste, InsertsTheFirstLineAtTheCursorAndKeepsTheField) {
+  for (const PasteRoute& route : Routes) {
+    TEdit edit(nullptr, "Edit1");
+    edit.resize(200, 23);
+    edit.show();
+    edit.setFocus();
+    edit.SetText("Vostel");
+    edit.setCursorPosition(2);
+    route.paste(edit, QString::fromUtf8(GetParam().pasted));
+    EXPECT_EQ(edit.Text(), std::string("Vo") + GetParam().kept + "stel") << route.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EditPaste,
+                         ::testing::Values(PasteCase{"OneLine", "Ann", "Ann"},
+                                           PasteCase{"CrLf", "Ann\r\nBob", "Ann"},
+                                           PasteCase{"Lf", "Ann\nBob", "Ann"},
+                                           PasteCase{"Cr", "Ann\rBob", "Ann"},
+                                           PasteCase{"Nel",
+                                                     "Ann\xC2\x85"
+                                                     "Bob",
+                                                     "Ann"},
+                                           PasteCase{"LineSeparator",
+                                                     "Ann\xE2\x80\xA8"
+                                                     "Bob",
+                                                     "Ann"},
+                                           PasteCase{"ParagraphSeparator",
+                                                     "Ann\xE2\x80\xA9"
+                                                     "Bob",
+                                                     "Ann"},
+                                           PasteCase{"BreakFirst", "\nBob", ""},
+                                           PasteCase{"EndOfDataDropped",
+                                                     "A\x1A"
+                                                     "B",
+                                                     "AB"},
+                                           PasteCase{"Utf8", "Zo\xC3\xAB", "Zo\xC3\xAB"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Edit, APasteReplacesTheSelectionOnly) {
+  TEdit edit(nullptr, "Edit1");
+  edit.show();
+  edit.SetText("Vostel");
+  edit.setSelection(1, 3);  // "ost"
+  QApplication::clipboard()->setText("ANN\nBOB");
+  QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit.Text(), "VANNel");
+  EXPECT_EQ(edit.cursorPosition(), 4);
+}
+
+TEST(Edit, SetTextKeepsTheFirstLineToo) {
+  TEdit edit(nullptr, "Edit1");
+  edit.SetText("first\r\nsecond");
+  EXPECT_EQ(edit.Text(), "first");
+  edit.SetText("first\xE2\x80\xA8second");
+  EXPECT_EQ(edit.Text(), "first");
+}
+
+TEST(Edit, HasNoLengthLimit) {
+  TEdit edit(nullptr, "Edit1");
+  edit.show();
+  const std::string name(40000, 'n');
+  QApplication::clipboard()->setText(QString::fromStdString(name));
+  QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClicks(&edit, "x");
+  EXPECT_EQ(edit.Text(), name + "x");
+}
+
+}  // namespace

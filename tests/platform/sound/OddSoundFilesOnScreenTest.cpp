@@ -1,0 +1,84 @@
+// The real program with odd files in place of its move cues, played on a private X server:
+// every move still shows its result and the game ends as usual. The waits are bounded only so
+// that a hang fails; how long a move takes is for the benchmark.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include "tests/harness/ScreenGame.h"
+#include "tests/harness/ScreenWaits.h"
+#include "tests/platform/sound/WavFile.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace screen_waits;
+namespace fs = std::filesystem;
+
+// Enough moves for both move cues to be asked for many times.
+constexpr int Moves = 8;
+
+struct OddCue {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+};
+
+const OddCue OddCues[] = {
+    {"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+    {"Valid100MiBWav",
+     [](const fs::path& f) { WriteSilentWav(f.string(), {}, std::size_t{100} << 20); }},
+    // Claims a second of sound and holds a header and half a sample.
+    {"TruncatedWav",
+     [](const fs::path& f) {
+       std::vector<std::uint8_t> bytes = WavHeader({}, 88200);
+       bytes.push_back(0x12);
+       WriteBytes(f.string(), bytes);
+     }},
+};
+
+class OddCueOnScreen : public ::testing::TestWithParam<OddCue> {
+ protected:
+  OddCueOnScreen() : FRun(PLINKAR_PROGRAM, FX.DisplayName()) {
+    for (const char* cue : {"floop.wav", "sound005.wav"}) {
+      fs::remove(FRun.ProgramFolder() / cue);
+      GetParam().make(FRun.ProgramFolder() / cue);
+    }
+  }
+
+  void TearDown() override {
+    if (!HasFailure()) return;
+    FRun.KeepFolder();
+    std::cerr << "Left for inspection: " << FRun.WorkFolder() << "\nProgram output:\n"
+              << FRun.Output() << '\n';
+  }
+
+  XSession FX;
+  ProgramRun FRun;
+};
+
+TEST_P(OddCueOnScreen, MovesGoOnAsUsual) {
+  ScreenGame game(FX, FRun, StartTimeout);
+  ASSERT_TRUE(game.Deal(StepTimeout)) << "START GAME dealt no full board";
+  Cells board = game.ReadBoard();
+  for (int move = 1; move <= Moves && !game.FindMessage(); ++move) {
+    const std::optional<CellPosition> at = FindMove(board);
+    ASSERT_TRUE(at) << ToText(board);
+    ASSERT_TRUE(game.PlayMove(board, *at, StepTimeout))
+        << "move " << move << " did not end; the board shows:\n"
+        << ToText(game.ReadBoard()) << "expected:\n"
+        << ToText(board);
+  }
+  // The window still answers: it closes when asked.
+  FX.SendDeleteWindow(game.MainWindow());
+  EXPECT_EQ(FRun.WaitForExit(ExitTimeout), 0) << FRun.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddCueOnScreen, ::testing::ValuesIn(OddCues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
