@@ -1,7 +1,7 @@
 // The end of every move: a cleared board is won, a board without equal neighbours is lost.
 
 #include "platform/controls/TColorButton.h"
-#include "platform/shell/MessageDialog.h"
+#include "platform/shell/MessageWindow.h"
 #include "ui/Plinkar1.h"
 
 namespace {

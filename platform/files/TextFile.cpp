@@ -15,29 +15,10 @@
 #include <vector>
 
 #include "platform/base/Exceptions.h"
+#include "platform/files/Descriptor.h"
+#include "platform/files/FileReader.h"
 
 namespace {
-
-// Closes the descriptor when the scope ends unless it was closed on purpose.
-class TDescriptor {
- public:
-  explicit TDescriptor(int fd) : FFd(fd) {}
-  ~TDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  int Get() const { return FFd; }
-  // The close is part of the write: its error (a delayed write failing) counts.
-  int Close() {
-    const int result = ::close(FFd);
-    FFd = -1;
-    return result;
-  }
-
- private:
-  int FFd;
-};
 
 // Removes the temporary file unless it has become the real one.
 class TTemporaryFile {
@@ -155,29 +136,9 @@ bool FileExists(const std::string& path) {
 
 std::string ReadFileStart(const std::string& path, std::size_t limit,
                           const std::function<bool(std::string_view)>& enough) {
-  TDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.Get() < 0) ThrowErrno(errno);
-  struct stat info;
-  if (::fstat(file.Get(), &info) != 0) ThrowErrno(errno);
-  if (const int err = ErrorForKind(info.st_mode)) ThrowErrno(err);
-  std::string bytes;
-  // Pieces grow with what has been read, so a check of all of it after each piece costs no
-  // more in all than reading twice.
-  constexpr std::size_t FirstPiece = 4096;
-  while (bytes.size() < limit && !(enough && enough(bytes))) {
-    const std::size_t piece = std::min(std::max(FirstPiece, bytes.size()), limit - bytes.size());
-    const std::size_t had = bytes.size();
-    bytes.resize(had + piece);
-    const ssize_t got = ::read(file.Get(), bytes.data() + had, piece);
-    if (got < 0) {
-      bytes.resize(had);
-      if (errno == EINTR) continue;
-      ThrowErrno(errno);
-    }
-    bytes.resize(had + static_cast<std::size_t>(got));
-    if (got == 0) break;
-  }
-  return bytes;
+  TFileStart start = ReadRegularFile(path, {limit, false, enough});
+  if (start.Outcome != TReadOutcome::Read) ThrowErrno(start.Error);
+  return std::move(start.Bytes);
 }
 
 std::string LinkTarget(const std::string& path) {

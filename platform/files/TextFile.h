@@ -17,8 +17,8 @@ bool FileExists(const std::string& path);
 inline constexpr std::size_t NoByteLimit = std::numeric_limits<std::size_t>::max();
 
 // The bytes at the start of a regular file: at most `limit` of them, and no more once `enough`
-// holds for what has been read. Opening never waits (as it would on a FIFO), and what is not a
-// regular file (a FIFO, a device, a folder) is refused with an I/O error rather than read.
+// holds for what has been read, read as platform/files/FileReader.h reads every file. What is
+// not a regular file (a FIFO, a device, a folder) is refused with an I/O error rather than read.
 std::string ReadFileStart(const std::string& path, std::size_t limit,
                           const std::function<bool(std::string_view bytes)>& enough = {});
 

@@ -8,9 +8,9 @@
 
 #include "platform/base/TextCodec.h"
 #include "platform/controls/QtFont.h"
-#include "platform/shell/ErrorDisplay.h"
 #include "platform/shell/Form.h"
 #include "platform/shell/MainWindowWatch.h"
+#include "platform/shell/MessageWindow.h"
 
 TApplication* Application = nullptr;
 

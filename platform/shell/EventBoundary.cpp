@@ -1,7 +1,7 @@
 #include "platform/shell/EventBoundary.h"
 
 #include "platform/shell/Application.h"
-#include "platform/shell/ErrorDisplay.h"
+#include "platform/shell/MessageWindow.h"
 
 void CallHandler(const TNotifyEvent& handler, TComponent* sender) noexcept {
   if (!handler) return;

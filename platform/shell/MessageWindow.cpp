@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -65,9 +66,7 @@ class TActivationReturn {
   QPointer<QWidget> FFocus;
 };
 
-}  // namespace
-
-void ShowMessageWindow(const char* objectName, const std::string& text, const QIcon& icon) {
+void ShowMessageWindow(const char* objectName, const std::string& text, const QIcon& icon = {}) {
   const TActivationReturn activation;
   QDialog dialog(activation.Window());
   dialog.setObjectName(objectName);
@@ -114,4 +113,20 @@ void ShowMessageWindow(const char* objectName, const std::string& text, const QI
   dialog.setFixedSize(std::max(needed.width(), CaptionRoom(caption)), needed.height());
   CentreOnScreen(dialog);
   dialog.exec();
+}
+
+}  // namespace
+
+void ShowMessage(const std::string& text) {
+  ShowMessageWindow("MessageDialog", text);
+}
+
+std::string ErrorDisplayText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+void ShowErrorDisplay(const std::string& message) {
+  ShowMessageWindow("ErrorDisplay", ErrorDisplayText(message),
+                    QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical));
 }

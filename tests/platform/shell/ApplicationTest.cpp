@@ -7,7 +7,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/shell/Application.h"
-#include "platform/shell/ErrorDisplay.h"
+#include "platform/shell/MessageWindow.h"
 
 namespace {
 

@@ -12,10 +12,9 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/shell/Application.h"
-#include "platform/shell/ErrorDisplay.h"
 #include "platform/shell/EventBoundary.h"
 #include "platform/shell/Form.h"
-#include "platform/shell/MessageDialog.h"
+#include "platform/shell/MessageWindow.h"
 #include "tests/support/Dialogs.h"
 
 namespace {
