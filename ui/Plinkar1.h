@@ -71,6 +71,8 @@ class TForm1 : public TForm {
   void KeepFocusOnBoard();
 
   // End of game (board/)
+  // True while a move remains: two neighbouring blocks, side by side or one above the other,
+  // share a colour. False ends the game as lost.
   bool CheckGameOver();
   void EndOfMove();
 

@@ -182,6 +182,7 @@ void TForm1::CreateCells() {
       cell->SetAccessibleName("column " + std::to_string(column) + ", row " + std::to_string(row));
       cell->DescribeColor = CellContents;
       cell->OnKeyDown = [this](TComponent* sender, TKey key) { return CellKeyDown(sender, key); };
+      // The design binds the first cell alone; activation binds all 140 (board/Deal.cpp).
       if (column == 0 && row == 0) cell->OnClick = [this](TComponent* sender) { b00Click(sender); };
     }
   }

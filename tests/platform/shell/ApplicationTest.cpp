@@ -40,9 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Application, ExeNameIsTheRealProgramFile) {
   const std::filesystem::path exe = Application->ExeName();
   EXPECT_TRUE(exe.is_absolute());
-  EXPECT_EQ(exe.filename(), "test_platform");
+  EXPECT_EQ(exe.filename(), "test_shell");
   EXPECT_TRUE(std::filesystem::is_regular_file(exe));
-  EXPECT_EQ(Application->Title(), "test_platform");
+  EXPECT_EQ(Application->Title(), "test_shell");
 }
 
 struct ErrorCase {
