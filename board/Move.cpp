@@ -97,5 +97,5 @@ void TForm1::Pause() {
 }
 
 void TForm1::PlayCue(const std::string& name) {
-  if (xSound->Checked()) PlaySoundA(AppDir + name, SND_ASYNC);
+  if (xSound->Checked() && !AppDir.empty()) PlaySoundA(AppDir + name, SND_ASYNC);
 }

@@ -1,3 +1,6 @@
+#include <cerrno>
+
+#include "platform/base/Exceptions.h"
 #include "platform/controls/TEdit.h"
 #include "platform/controls/TMemo.h"
 #include "platform/controls/TVrNum.h"
@@ -5,8 +8,13 @@
 #include "scores/HighScoreTable.h"
 #include "ui/Plinkar1.h"
 
+std::string TForm1::HighScorePath() const {
+  if (AppDir.empty()) throw EInOutError("The program's folder cannot be found", ENOENT);
+  return AppDir + HighScoreFileName;
+}
+
 void TForm1::RefreshHighScores() {
-  const std::string path = AppDir + HighScoreFileName;
+  const std::string path = HighScorePath();
   if (!FileExists(path)) WriteFileAtomically(path, DefaultHighScoreFile());
   Memo1->Clear();
   Memo1->LoadFromFile(path);
@@ -15,7 +23,7 @@ void TForm1::RefreshHighScores() {
 bool TForm1::SaveScore() {
   const int score = vScore->Value();
   const std::string entry = NewEntry(score, Edit1->Text());
-  const std::string path = AppDir + HighScoreFileName;
+  const std::string path = HighScorePath();
   // Another copy of the game ending at the same moment waits until this one's table is in
   // place, and then reads it, so neither entry is lost.
   const TFolderLock lock(path);

@@ -1,6 +1,7 @@
 #include "scores/HighScoreTable.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/TextCodec.h"
@@ -38,6 +39,8 @@ std::string THighScoreReader::ReadLine() {
   if (FEnded) return {};
   const std::size_t start = FPos;
   while (FPos < FBytes.size() && FBytes[FPos] != CR && FBytes[FPos] != EndOfData) ++FPos;
+  if (FPos - start > MaxLineBytes)
+    throw EInOutError(std::string("Line too long in ") + HighScoreFileName, EFBIG);
   std::string line(FBytes.substr(start, FPos - start));
   if (FPos < FBytes.size() && FBytes[FPos] == CR) {
     ++FPos;
@@ -50,9 +53,17 @@ std::string THighScoreReader::ReadLine() {
 
 bool HoldsNineLines(std::string_view bytes) {
   int lineEnds = 0;
-  for (char c : bytes) {
-    if (c == EndOfData) return true;
-    if (c == CR && ++lineEnds == TableSize) return true;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == EndOfData) return true;
+    if (bytes[i] == CR) {
+      if (++lineEnds == TableSize) return true;
+      lineStart = i + 1;
+    } else if (bytes[i] == LF && i == lineStart && i > 0 && bytes[i - 1] == CR) {
+      lineStart = i + 1;  // the LF belongs to the line end before it
+    } else if (i + 1 - lineStart > MaxLineBytes) {
+      return true;
+    }
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,12 @@
 inline constexpr const char* HighScoreFileName = "plinkar.hs";
 inline constexpr int TableSize = 9;
 
+// The player's name takes at most this many characters: far more than a name needs, and the
+// list shows 500 of a line. It bounds every line the game writes: a rank, a score of at most
+// four digits, the separator and the name, each character of it at most three bytes in UTF-8.
+inline constexpr int MaxPlayerNameLength = 1000;
+inline constexpr std::size_t MaxLineBytes = 3 + 4 + 3 + 3 * MaxPlayerNameLength;
+
 using THighScoreTable = std::array<std::string, TableSize>;
 
 // The file the game writes when there is none: 1000 down to 200, all by Vostel.
@@ -17,7 +24,9 @@ std::string DefaultHighScoreFile();
 
 // Reads a text file's lines the way the game's runtime does: a line ends at CR, and an LF
 // directly after that CR belongs to the line end; any other LF is an ordinary character. A byte
-// 0x1A ends the data, and every line after the end of the data reads as empty.
+// 0x1A ends the data, and every line after the end of the data reads as empty. A line longer
+// than any the game writes (MaxLineBytes) is no table of the game's: it raises EInOutError, so
+// a huge file costs no more than its first such line.
 class THighScoreReader {
  public:
   explicit THighScoreReader(std::string_view bytes) : FBytes(bytes) {}
@@ -29,8 +38,9 @@ class THighScoreReader {
   bool FEnded = false;
 };
 
-// Whether the bytes hold all that reading the nine lines of the table takes: nine line ends, or
-// the end of the data before them. The reader never looks past that point.
+// Whether the bytes hold all that reading the nine lines of the table takes: nine line ends, the
+// end of the data before them, or a line too long to read. The reader never looks past that
+// point.
 bool HoldsNineLines(std::string_view bytes);
 
 // Removes leading and trailing spaces and control characters (codes 0 to 32).

@@ -25,7 +25,7 @@ cmake --build "$build" --target high_score_fuzz -j2
 
 status=0
 "$build/tests/fuzz/high_score_fuzz" "$build/corpus" "$kept" \
-  -max_total_time="$seconds" -max_len=2048 -print_final_stats=1 \
+  -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
   -artifact_prefix="$build/artifacts/" || status=$?
 
 if [ "$status" -ne 0 ]; then

@@ -79,6 +79,7 @@ class TForm1 : public TForm {
   // High scores (scores/)
   void RefreshHighScores();
   bool SaveScore();
+  std::string HighScorePath() const;
 
   // The cell button of (column, row), reached through CellIndex.
   TColorButton& Cell(int column, int row) const;

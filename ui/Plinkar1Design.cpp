@@ -13,6 +13,7 @@
 #include "platform/controls/TVrGradient.h"
 #include "platform/controls/TVrNum.h"
 #include "platform/controls/TfcLabel.h"
+#include "scores/HighScoreTable.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -101,6 +102,7 @@ void TForm1::CreateDesign() {
   Edit1->SetColor(FieldBackground);
   Edit1->SetFont(NavyBold);
   Edit1->SetText("Vostel");
+  Edit1->SetMaxLength(MaxPlayerNameLength);  // every line of the high-score file stays short
 
   Label2 = Place(new TLabel(this, "Label2"), Panel3, 13, 44, 89, 14);
   Label2->SetFont(NavySmall);

@@ -16,11 +16,14 @@ bool IsLineBreak(QChar c) {
          c == QChar::ParagraphSeparator;
 }
 
-// The first line of the text, without characters that would end or cut a line of a text file.
-QString FirstLine(const QString& text) {
+// The first line of the text, at most `limit` characters of it, without characters that would
+// end or cut a line of a text file. A huge paste is looked at no further than the field takes,
+// and a character of two halves is never cut apart.
+QString FirstLine(QStringView text, qsizetype limit) {
   qsizetype end = 0;
-  while (end < text.size() && !IsLineBreak(text[end])) ++end;
-  QString line = text.left(end);
+  while (end < text.size() && end < limit && !IsLineBreak(text[end])) ++end;
+  if (end == limit && end > 0 && end < text.size() && text[end - 1].isHighSurrogate()) --end;
+  QString line = text.first(end).toString();
   line.remove(QChar(0x1A));
   return line;
 }
@@ -31,7 +34,7 @@ TEdit::TEdit(TComponent* owner, std::string name)
     : QLineEdit(nullptr), TControl(owner, std::move(name), this) {
   setMaxLength(std::numeric_limits<int>::max());
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const QString line = FirstLine(text);
+    const QString line = FirstLine(text, text.size());
     if (line != text) setText(line);
   });
 }
@@ -44,6 +47,10 @@ void TEdit::SetText(const std::string& text) {
   setText(QString::fromStdString(text));
 }
 
+void TEdit::SetMaxLength(int characters) {
+  setMaxLength(characters);
+}
+
 void TEdit::SetColor(TColor color) {
   ApplyBaseColor(*this, color);
 }
@@ -52,10 +59,15 @@ void TEdit::SetFont(const TFont& font) {
   ApplyFont(*this, font);
 }
 
+// The characters a paste may add: the field's own cut would split a character of two halves.
+qsizetype TEdit::Room() const {
+  return maxLength() - text().size() + selectedText().size();
+}
+
 void TEdit::PasteFirstLine(QClipboard::Mode mode) {
   if (isReadOnly()) return;
   const QString text = QGuiApplication::clipboard()->text(mode);
-  if (!text.isEmpty() || hasSelectedText()) insert(FirstLine(text));
+  if (!text.isEmpty() || hasSelectedText()) insert(FirstLine(text, Room()));
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -93,7 +105,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 void TEdit::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasText()) return QLineEdit::dropEvent(event);
   QMimeData firstLine;
-  firstLine.setText(FirstLine(event->mimeData()->text()));
+  firstLine.setText(FirstLine(event->mimeData()->text(), Room()));
   QDropEvent cut(event->position(), event->possibleActions(), &firstLine, event->buttons(),
                  event->modifiers(), event->type());
   QLineEdit::dropEvent(&cut);

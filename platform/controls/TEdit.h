@@ -8,9 +8,10 @@
 #include "platform/base/Font.h"
 #include "platform/controls/Control.h"
 
-// A single-line edit field without a length limit. It never holds a line break: a paste or a
-// drop inserts only the first line of its text at the cursor, and text set in any other way
-// keeps only its first line. CR, LF, NEL and the line and paragraph separators all end a line.
+// A single-line edit field. It never holds a line break: a paste or a drop inserts only the
+// first line of its text at the cursor, and text set in any other way keeps only its first line.
+// CR, LF, NEL and the line and paragraph separators all end a line. Without a length of its own
+// it takes any length; with one, a longer paste or drop is cut there.
 class TEdit : public QLineEdit, public TControl {
  public:
   TEdit(TComponent* owner, std::string name);
@@ -18,6 +19,7 @@ class TEdit : public QLineEdit, public TControl {
   // The text as UTF-8.
   std::string Text() const;
   void SetText(const std::string& text);
+  void SetMaxLength(int characters);
   void SetColor(TColor color);
   void SetFont(const TFont& font);
 
@@ -28,5 +30,6 @@ class TEdit : public QLineEdit, public TControl {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  qsizetype Room() const;
   void PasteFirstLine(QClipboard::Mode mode);
 };

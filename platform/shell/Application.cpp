@@ -8,6 +8,7 @@
 
 #include "platform/base/TextCodec.h"
 #include "platform/controls/QtFont.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/shell/Form.h"
 #include "platform/shell/MainWindowWatch.h"
 #include "platform/shell/MessageWindow.h"
@@ -68,11 +69,6 @@ std::string TApplication::ExeName() const {
   return ProgramFile();
 }
 
-std::string ProgramFile() {
-  std::error_code ignored;
-  return std::filesystem::canonical("/proc/self/exe", ignored).string();
-}
-
 std::string TApplication::Title() const {
   return ProgramTitle(ExeName());
 }
@@ -80,7 +76,8 @@ std::string TApplication::Title() const {
 // A file name is bytes; one that is not UTF-8 reads as the game's other texts do. Letters are
 // lowered as characters, not bytes, so "PLINKÄR" gives "Plinkär".
 std::string ProgramTitle(const std::string& exePath) {
-  std::string name = std::filesystem::path(exePath).filename().string();
+  const std::string name =
+      exePath.empty() ? ProgramStartName() : std::filesystem::path(exePath).filename().string();
   const QString title = QString::fromStdString(DecodeText(name.substr(0, name.find('.'))));
   if (title.isEmpty()) return {};
   const qsizetype first = title.front().isHighSurrogate() && title.size() > 1 ? 2 : 1;

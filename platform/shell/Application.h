@@ -56,7 +56,6 @@ class TApplication {
 
 extern TApplication* Application;
 
-// The title rule on its own, for any program file path.
+// The title rule on its own, for any program file path. Without a path (the program file cannot
+// be found) it takes the name the program started by.
 std::string ProgramTitle(const std::string& exePath);
-// Full path of the running program file, with every symbolic link resolved.
-std::string ProgramFile();

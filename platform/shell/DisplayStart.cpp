@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/ProgramFile.h"
 #include "platform/shell/Application.h"
 
 namespace {

@@ -153,6 +153,31 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
 
   std::optional<Window> FindMessage() const { return FX.FindClient(ProgramTitle, *FWindow); }
 
+  // A message is closed, never minimised or maximised: it asks the window manager for a frame
+  // with neither function nor button, and the window manager allows no maximising. (openbox
+  // keeps minimising for every dialog whatever it asks, by design.)
+  void ExpectOnlyACloseButton(Window message) const {
+    if (!Managed()) return;
+    constexpr unsigned long AllFunctions = 1, Minimise = 1 << 3, Maximise = 1 << 4, Close = 1 << 5;
+    constexpr unsigned long AllDecorations = 1, MinimiseButton = 1 << 5, MaximiseButton = 1 << 6;
+    const XSession::MotifHints asked = FX.MotifHintsOf(message);
+    ASSERT_TRUE(asked.Functions && asked.Decorations) << "the message states no frame";
+    EXPECT_EQ(*asked.Functions & (AllFunctions | Minimise | Maximise), 0u);
+    EXPECT_NE(*asked.Functions & Close, 0u);
+    EXPECT_EQ(*asked.Decorations & (AllDecorations | MinimiseButton | MaximiseButton), 0u);
+    std::vector<std::string> actions;
+    ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+      actions = FX.AllowedActionsOf(message);
+      return !actions.empty();
+    })) << "the window manager set no allowed actions on the message";
+    const auto allows = [&](const char* action) {
+      return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    EXPECT_TRUE(allows("_NET_WM_ACTION_CLOSE"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_VERT"));
+  }
+
   // The board once activation has hidden every cell and the photograph shows.
   Grab WaitForPicture() const {
     std::optional<Grab> board;
@@ -279,6 +304,7 @@ TEST_P(OnDesktop, EndMessageReadsOnOneLineAndGivesTheKeyboardBack) {
   Cells board;
   const Window message = PlayToTheEnd(picture, board);
   ExpectReadable(message);
+  ExpectOnlyACloseButton(message);
   ASSERT_NO_FATAL_FAILURE(CloseWithReturn(message));
   ExpectTabReachesTheGame();
   // Closing the message runs no activation again, which would hide every cell: the board stays
@@ -304,6 +330,7 @@ TEST_P(OnDesktop, ErrorDisplayReadsOnOneLineAndGivesTheKeyboardBack) {
     return error && *error != message;
   })) << "no error display after the end message";
   ExpectReadable(*error);
+  ExpectOnlyACloseButton(*error);
   ASSERT_NO_FATAL_FAILURE(CloseWithReturn(*error));
   ExpectTabReachesTheGame();
 }

@@ -60,6 +60,7 @@ std::string CheckCodec(std::string_view bytes) {
 // A second reading of the table's rules, written apart from scores/ and as plainly as they
 // read, so a wrong placement or a wrong conversion there shows as a difference here.
 struct TExpected {
+  bool tooLong = false;      // a line is longer than any the game writes
   bool fails = false;        // a score field does not convert
   std::string failingField;  // the first one that does not, as its bytes
   THighScoreTable table;
@@ -117,6 +118,10 @@ TExpected Expected(std::string_view file, int score, const std::string& newEntry
   std::vector<std::string> entries;
   std::vector<int> scores;
   for (const std::string& line : NineLines(file)) {
+    if (line.size() > MaxLineBytes) {
+      expected.tooLong = true;
+      return expected;
+    }
     const std::string entry = line.size() > 3 ? Trimmed(std::string_view(line).substr(3)) : "";
     const std::string field = Trimmed(std::string_view(entry).substr(0, 4));
     const std::optional<int> value = Integer(field);
@@ -170,7 +175,12 @@ std::string CheckPlacement(std::string_view file, int score, const std::string& 
   THighScoreTable table;
   try {
     table = PlaceNewEntry(WhatTheGameReads(file), score, entry);
+  } catch (const EInOutError& error) {
+    if (!expected.tooLong)
+      return "I/O error where no line is too long: " + std::string(error.what());
+    return {};
   } catch (const EConvertError& error) {
+    if (expected.tooLong) return "conversion error before a line too long";
     if (!expected.fails)
       return "conversion error where every score converts: " + std::string(error.what());
     if (error.what() != Quoted(expected.failingField))
@@ -178,6 +188,7 @@ std::string CheckPlacement(std::string_view file, int score, const std::string& 
              " instead of " + Quoted(expected.failingField);
     return {};
   }
+  if (expected.tooLong) return "no I/O error for a line too long";
   if (expected.fails) return "no conversion error for the field '" + expected.failingField + "'";
   if (table != expected.table)
     return "wrong table " + Describe(table) + ", expected " + Describe(expected.table);

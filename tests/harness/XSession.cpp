@@ -206,6 +206,42 @@ std::string XSession::IconNameOf(Window window) const {
   return name.empty() ? PropertyBytes(window, XA_WM_ICON_NAME) : name;
 }
 
+std::vector<unsigned long> XSession::PropertyItems(Window window, const char* property) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> items;
+  if (XGetWindowProperty(FDisplay, window, XInternAtom(FDisplay, property, False), 0, 1024, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);  // Xlib's 32-bit items
+    items.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return items;
+}
+
+std::vector<std::string> XSession::AllowedActionsOf(Window window) const {
+  std::vector<std::string> actions;
+  for (const unsigned long atom : PropertyItems(window, "_NET_WM_ALLOWED_ACTIONS")) {
+    char* name = XGetAtomName(FDisplay, atom);
+    if (!name) continue;
+    actions.emplace_back(name);
+    XFree(name);
+  }
+  return actions;
+}
+
+XSession::MotifHints XSession::MotifHintsOf(Window window) const {
+  // flags, functions, decorations, ...; a flag says which of the two are given.
+  const std::vector<unsigned long> hints = PropertyItems(window, "_MOTIF_WM_HINTS");
+  MotifHints stated;
+  if (hints.size() >= 3 && (hints[0] & 1)) stated.Functions = hints[1];
+  if (hints.size() >= 3 && (hints[0] & 2)) stated.Decorations = hints[2];
+  return stated;
+}
+
 Window XSession::FocusedWindow() const {
   Window focus = None;
   int revert = 0;

@@ -93,6 +93,16 @@ class XSession {
   std::pair<std::string, std::string> ClassOf(Window window) const;
   // The name a task bar shows for the window: _NET_WM_ICON_NAME, or WM_ICON_NAME without it.
   std::string IconNameOf(Window window) const;
+  // What the window manager lets the player do with the window, as it tells the window
+  // (_NET_WM_ALLOWED_ACTIONS): "_NET_WM_ACTION_CLOSE" and the like.
+  std::vector<std::string> AllowedActionsOf(Window window) const;
+  // What the program asks of the window manager's frame (_MOTIF_WM_HINTS): the functions and
+  // decorations it wants, each nothing when it states none.
+  struct MotifHints {
+    std::optional<unsigned long> Functions;
+    std::optional<unsigned long> Decorations;
+  };
+  MotifHints MotifHintsOf(Window window) const;
   // The window that has the keyboard's focus; None or PointerRoot when no window has it.
   Window FocusedWindow() const;
   // Whether `window` has the keyboard's focus within `timeout`. A window that has just mapped
@@ -116,6 +126,8 @@ class XSession {
  private:
   // A property's bytes; empty when the window has none or is gone.
   std::string PropertyBytes(Window window, Atom property) const;
+  // A property of 32-bit items (atoms, cardinals); empty when the window has none.
+  std::vector<unsigned long> PropertyItems(Window window, const char* property) const;
   // Closes the connection and stops the server; safe to run more than once.
   void Shutdown();
   void Sync() const;

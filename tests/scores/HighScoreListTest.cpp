@@ -258,6 +258,20 @@ TEST_F(HighScores, AFileDeletedAfterStartUpIsNotFound) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
+// A program file that cannot be found leaves the game without a folder: it says so at start-up
+// and at the entry, and reads and writes no file anywhere, not even in the current folder.
+TEST_F(HighScores, WithoutItsFolderTheGameSaysSoAndTouchesNoFile) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  form.AppDir.clear();
+  EXPECT_EQ(ErrorShownBy([](TForm1& f) { f.RefreshHighScores(); }),
+            "The program's folder cannot be found.");
+  EXPECT_EQ(EnterFailing(1010, "Ann"), "The program's folder cannot be found.");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(form.Memo1->Lines(), std::vector<std::string>{"Memo1"});
+  EXPECT_TRUE(folder.Names().empty());
+}
+
 TEST_F(HighScores, AReadOnlyFolderWithAWritableTableTakesTheEntryInPlace) {
   form.RefreshHighScores();
   ::chmod(folder.File("plinkar.hs").c_str(), 0666);

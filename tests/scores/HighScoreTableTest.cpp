@@ -107,3 +107,36 @@ TEST(HighScoreTable, DefaultFileIsNineLinesFrom1000Down) {
 }
 
 }  // namespace
+
+// A line up to the longest the game writes is read; one byte more is no table of the game's.
+// Reading stops at that byte, however much follows.
+TEST(HighScoreTable, ALineLongerThanAnyTheGameWritesIsAnInputOutputError) {
+  const std::string longest(MaxLineBytes, 'n');
+  THighScoreReader atTheBound(longest + "\r\n");
+  EXPECT_EQ(atTheBound.ReadLine(), longest);
+  EXPECT_FALSE(HoldsNineLines(longest + "\r\n"));
+
+  const std::string over(MaxLineBytes + 1, 'n');
+  EXPECT_TRUE(HoldsNineLines(over));
+  EXPECT_FALSE(HoldsNineLines(over.substr(1)));
+  // The LF of a line end, even when it comes in the next piece read, is no part of a line.
+  EXPECT_FALSE(HoldsNineLines("a\r\n" + longest));
+  THighScoreReader overTheBound(over + "\r\n");
+  try {
+    overTheBound.ReadLine();
+    FAIL() << "a line over the bound was read";
+  } catch (const EInOutError& error) {
+    EXPECT_STREQ(error.what(), "Line too long in plinkar.hs");
+  }
+}
+
+// The game's own longest entry: the highest score and a name of the most characters, each
+// three bytes in UTF-8, in every place of the table.
+TEST(HighScoreTable, ATableTheGameWritesNeverMeetsTheBound) {
+  std::string name;
+  for (int i = 0; i < MaxPlayerNameLength; ++i) name += "\u20AC";
+  THighScoreTable table;
+  table.fill(NewEntry(9999, name));
+  const std::string file = HighScoreFileText(table);
+  EXPECT_EQ(PlaceNewEntry(file, 9999, NewEntry(9999, name)), table);
+}

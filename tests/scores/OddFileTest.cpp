@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,12 +15,15 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/TEdit.h"
 #include "platform/controls/TMemo.h"
 #include "platform/controls/TVrNum.h"
 #include "platform/shell/EventBoundary.h"
+#include "scores/HighScoreTable.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/ScoreFolder.h"
 #include "tests/support/Watchdog.h"
@@ -39,6 +43,47 @@ const std::vector<std::string> AfterAnn = {
     "1. 1010 - Ann",   "2. 1000 - Vostel", "3. 900 - Vostel", "4. 800 - Vostel", "5. 700 - Vostel",
     "6. 600 - Vostel", "7. 500 - Vostel",  "8. 400 - Vostel", "9. 300 - Vostel"};
 
+// A digest of bytes that arrive in pieces, so a gigabyte is never held at once: FNV-1a over
+// eight bytes at a time, the same however the bytes are cut into pieces.
+class Digest {
+ public:
+  void Add(std::string_view bytes) {
+    for (const char c : bytes) {
+      FWord |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * FFill);
+      if (++FFill == 8) Mix();
+    }
+  }
+  void AddZeros(std::size_t count) {
+    for (; count > 0 && FFill != 0; --count) Add(std::string_view("\0", 1));
+    for (; count >= 8; count -= 8) Mix();
+    for (; count > 0; --count) Add(std::string_view("\0", 1));
+  }
+  std::uint64_t Value() const { return (FValue ^ FWord ^ FFill) * Prime; }
+
+ private:
+  static constexpr std::uint64_t Prime = 1099511628211u;
+  void Mix() {
+    FValue = (FValue ^ FWord) * Prime;
+    FWord = 0;
+    FFill = 0;
+  }
+  std::uint64_t FValue = 14695981039346656037u;
+  std::uint64_t FWord = 0;
+  unsigned FFill = 0;
+};
+
+std::string LargeFileText(std::size_t size, std::uint64_t digest) {
+  return "file of " + std::to_string(size) + " bytes, digest " + std::to_string(digest);
+}
+
+// How Describe shows a large file that holds `start` and then zeros up to `size`.
+std::string LargeFile(const std::string& start, std::size_t size) {
+  Digest digest;
+  digest.Add(start);
+  digest.AddZeros(size - start.size());
+  return LargeFileText(size, digest.Value());
+}
+
 // What a folder holds, one line per name, with the bytes of every small file; a large one shows
 // its size and a digest, which tells a changed byte as well.
 std::string Describe(const fs::path& folder) {
@@ -57,10 +102,17 @@ std::string Describe(const fs::path& folder) {
       what = "folder {" + Describe(path) + "}";
     } else if (S_ISREG(info.st_mode)) {
       std::ifstream in(path, std::ios::binary);
-      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      what = bytes.size() <= 400 ? "file \"" + bytes + "\""
-                                 : "file of " + std::to_string(bytes.size()) + " bytes, digest " +
-                                       std::to_string(std::hash<std::string>()(bytes));
+      std::string piece(1 << 20, '\0');
+      std::string start;
+      std::size_t size = 0;
+      Digest digest;
+      while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+        const std::string_view got(piece.data(), static_cast<std::size_t>(in.gcount()));
+        if (size == 0) start = got;
+        size += got.size();
+        digest.Add(got);
+      }
+      what = size <= 400 ? "file \"" + start + "\"" : LargeFileText(size, digest.Value());
       char mode[8];
       std::snprintf(mode, sizeof mode, " %04o", info.st_mode & 07777);
       what += mode;
@@ -101,6 +153,27 @@ void MakeSparse(const std::string& path, const std::string& start, off_t size) {
   ASSERT_EQ(::truncate(path.c_str(), size), 0);
 }
 
+const std::string TenMegabyteLine(10 << 20, 'x');
+// A table whose first line is one byte longer than any line the game writes.
+const std::string LineOverTheBound = [] {
+  std::vector<std::string> lines = Defaults;
+  lines[0] = "1. 1000 - " + std::string(MaxLineBytes + 1 - 10, 'n');
+  return CrLfLines(lines);
+}();
+
+// The list shows 500 characters of that line.
+const std::vector<std::string> ListedOverTheBound = [] {
+  std::vector<std::string> lines = Defaults;
+  lines[0] = lines[0].substr(0, 10) + std::string(500 - 10, 'n');
+  return lines;
+}();
+
+// A large file, the same after start-up and after the entry.
+std::pair<std::string, std::string> Unchanged(const std::string& start, std::size_t size) {
+  const std::string file = "plinkar.hs: " + LargeFile(start, size) + " 0644; ";
+  return {file, file};
+}
+
 // The bytes of every file after start-up and after the entry, case by case.
 void ExpectFolder(const std::string& name, const std::string& afterStartUp,
                   const std::string& afterEntry) {
@@ -123,16 +196,12 @@ void ExpectFolder(const std::string& name, const std::string& afterStartUp,
       {"FolderRefusingNewFiles",
        {"plinkar.hs: " + defaults + " 0666; ", "plinkar.hs: " + entered + " 0666; "}},
       {"HundredMegabytes",
-       {"plinkar.hs: file of 104857600 bytes, digest " +
-            std::to_string(std::hash<std::string>()(CrLfLines(Defaults) +
-                                                    std::string(104857600 - 154, '\0'))) +
-            " 0644; ",
+       {"plinkar.hs: " + LargeFile(CrLfLines(Defaults), 100 << 20) + " 0644; ",
         "plinkar.hs: " + entered + " 0644; "}},
-      {"TenMegabyteLine",
-       {"plinkar.hs: file of 10485760 bytes, digest " +
-            std::to_string(std::hash<std::string>()(std::string(10485760, 'x'))) + " 0644; ",
-        "plinkar.hs: file of 10485760 bytes, digest " +
-            std::to_string(std::hash<std::string>()(std::string(10485760, 'x'))) + " 0644; "}},
+      {"TenMegabyteLine", Unchanged(TenMegabyteLine, TenMegabyteLine.size())},
+      {"GigabyteSparseWithoutLineEnd", Unchanged("", std::size_t{1} << 30)},
+      {"HundredMegabytesWithoutLineEnd", Unchanged("1. 1000 - Vostel", 100 << 20)},
+      {"LineOneOverTheBound", Unchanged(LineOverTheBound, LineOverTheBound.size())},
   };
   const auto it = expected.find(name);
   ASSERT_NE(it, expected.end()) << "no expected files for " << name;
@@ -260,15 +329,41 @@ INSTANTIATE_TEST_SUITE_P(
                   return lines;
                 }(),
                 "", AfterAnn},
+        // A line longer than any the game writes is refused before it is read whole: the
+        // entry of a huge file costs no more than a small one.
         OddFile{"TenMegabyteLine",
                 [](const ScoreFolder& f) {
-                  f.Write("plinkar.hs", std::string(10 << 20, 'x'));
+                  f.Write("plinkar.hs", TenMegabyteLine);
                   ::chmod(f.File("plinkar.hs").c_str(), 0644);
                 },
                 "",
                 {std::string(500, 'x')},
-                "'xxxx' is not a valid integer value.",
-                {std::string(500, 'x')}}),
+                "Line too long in plinkar.hs.",
+                {std::string(500, 'x')}},
+        OddFile{"GigabyteSparseWithoutLineEnd",
+                [](const ScoreFolder& f) {
+                  MakeSparse(f.File("plinkar.hs"), "", off_t{1} << 30);
+                  ::chmod(f.File("plinkar.hs").c_str(), 0644);
+                },
+                "",
+                {std::string(500, '\0')},
+                "Line too long in plinkar.hs.",
+                {std::string(500, '\0')}},
+        OddFile{"HundredMegabytesWithoutLineEnd",
+                [](const ScoreFolder& f) {
+                  MakeSparse(f.File("plinkar.hs"), "1. 1000 - Vostel", 100 << 20);
+                  ::chmod(f.File("plinkar.hs").c_str(), 0644);
+                },
+                "",
+                {"1. 1000 - Vostel" + std::string(500 - 16, '\0')},
+                "Line too long in plinkar.hs.",
+                {"1. 1000 - Vostel" + std::string(500 - 16, '\0')}},
+        OddFile{"LineOneOverTheBound",
+                [](const ScoreFolder& f) {
+                  f.Write("plinkar.hs", LineOverTheBound);
+                  ::chmod(f.File("plinkar.hs").c_str(), 0644);
+                },
+                "", ListedOverTheBound, "Line too long in plinkar.hs.", ListedOverTheBound}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

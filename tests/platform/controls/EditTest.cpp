@@ -13,6 +13,9 @@
 #include <functional>
 
 #include "platform/controls/TEdit.h"
+#include "scores/HighScoreTable.h"
+#include "tests/support/GameWindow.h"
+#include "ui/Plinkar1.h"
 
 namespace {
 
@@ -142,6 +145,26 @@ TEST(Edit, HasNoLengthLimit) {
   QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
   QTest::keyClicks(&edit, "x");
   EXPECT_EQ(edit.Text(), name + "x");
+}
+
+// The player's field of the game's window takes a name of at most MaxPlayerNameLength
+// characters: a huge paste by any route is cut there, never inside a character of two halves.
+TEST(Edit, ThePlayersFieldCutsAHugePasteAtItsBound) {
+  const qsizetype room = MaxPlayerNameLength - 6;  // beside "Vostel"
+  const QString huge(5 << 20, 'n');
+  const QString pairAtTheCut = QString(room - 1, 'n') + QString::fromUtf8("\xF0\x9F\x98\x80") + "n";
+  for (const PasteRoute& route : Routes) {
+    for (const QString& pasted : {huge, pairAtTheCut}) {
+      GameWindow game;
+      TEdit& edit = *game.form().Edit1;
+      edit.setFocus();
+      edit.SetText("Vostel");
+      edit.setCursorPosition(2);
+      route.paste(edit, pasted);
+      const qsizetype kept = pasted == huge ? room : room - 1;
+      EXPECT_EQ(edit.text(), "Vo" + QString(kept, 'n') + "stel") << route.name;
+    }
+  }
 }
 
 }  // namespace
