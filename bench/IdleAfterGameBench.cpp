@@ -17,6 +17,7 @@
 
 #include "bench/CpuUse.h"
 #include "tests/harness/ScreenGame.h"
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

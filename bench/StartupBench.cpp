@@ -40,6 +40,7 @@
 #include "bench/OddTables.h"
 #include "tests/harness/SessionBus.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 
 extern char** environ;
 

@@ -16,6 +16,7 @@
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/WindowManager.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
 
 namespace {

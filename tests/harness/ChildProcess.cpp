@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 
 extern char** environ;
 

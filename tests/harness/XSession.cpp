@@ -1,4 +1,5 @@
 #include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -6,7 +7,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -323,9 +323,4 @@ bool ProgramRun::HasThread(std::string_view name) const {
     if (ReadFileBytes(task.path() / "comm").starts_with(name)) return true;
   }
   return false;
-}
-
-std::string ReadFileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

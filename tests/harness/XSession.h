@@ -167,6 +167,3 @@ bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
-
-// The whole content of a file; empty when it cannot be read.
-std::string ReadFileBytes(const std::filesystem::path& file);

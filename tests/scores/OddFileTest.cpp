@@ -21,6 +21,7 @@
 #include "platform/controls/TVrNum.h"
 #include "platform/shell/EventBoundary.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScoreFolder.h"
 #include "tests/support/Watchdog.h"
 #include "ui/Plinkar1.h"
@@ -56,8 +57,7 @@ std::string Describe(const fs::path& folder) {
     } else if (S_ISDIR(info.st_mode)) {
       what = "folder {" + Describe(path) + "}";
     } else if (S_ISREG(info.st_mode)) {
-      std::ifstream in(path, std::ios::binary);
-      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      const std::string bytes = ReadFileBytes(path);
       what = bytes.size() <= 400 ? "file \"" + bytes + "\""
                                  : "file of " + std::to_string(bytes.size()) + " bytes, digest " +
                                        std::to_string(std::hash<std::string>()(bytes));

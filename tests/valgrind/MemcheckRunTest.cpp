@@ -9,6 +9,7 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
