@@ -7,9 +7,19 @@ using namespace std::chrono_literals;
 
 ScreenTest::ScreenTest()
     : FWhere(__FILE__, __LINE__,
-             "a failure keeps " + FFolder.Path().string() +
-                 ": each program's output in NAME.log, its screen at the failure in "
-                 "NAME-screen.ppm") {}
+             "a failure keeps " + FFolder.Path().string() + ": " +
+                 OutputOf(ScreenLaunch{}.Name).filename().string() +
+                 " holds the program's output, " +
+                 ScreenOf(ScreenLaunch{}.Name).filename().string() +
+                 " its screen at the failure; a test of several copies names them after each") {}
+
+fs::path ScreenTest::OutputOf(const std::string& name) const {
+  return Folder() / (name + ".log");
+}
+
+fs::path ScreenTest::ScreenOf(const std::string& name) const {
+  return Folder() / (name + "-screen.ppm");
+}
 
 fs::path ScreenTest::PlaceProgram(const std::string& fileName) {
   const fs::path built = PLINKAR_PROGRAM;
@@ -23,7 +33,7 @@ void ScreenTest::Start(const ScreenLaunch& launch) {
   copy.Name = launch.Name;
   if (launch.WindowManager) copy.Manager = std::make_unique<WindowManager>(copy.X);
   const fs::path program = launch.Program.empty() ? PlaceProgram(launch.FileName) : launch.Program;
-  ChildOptions options = ProgramOnScreen(program, copy.X, Folder() / (launch.Name + ".log"));
+  ChildOptions options = ProgramOnScreen(program, copy.X, OutputOf(launch.Name));
   options.Arguments.insert(options.Arguments.begin(), launch.Wrapper.begin(), launch.Wrapper.end());
   options.WorkingFolder = launch.WorkingFolder;
   options.Set.insert(options.Set.end(), launch.Set.begin(), launch.Set.end());
@@ -54,7 +64,7 @@ void ScreenTest::SaveScreen(ScreenCopy& copy) {
   if (copy.ScreenSaved || !HasFailure()) return;
   copy.ScreenSaved = true;
   try {
-    copy.X.GrabScreen().SavePpm(Folder() / (copy.Name + "-screen.ppm"));
+    copy.X.GrabScreen().SavePpm(ScreenOf(copy.Name));
   } catch (const std::exception&) {
     // A screen that cannot be grabbed leaves the output to tell.
   }
@@ -66,6 +76,9 @@ void ScreenTest::TearDown() {
   std::cerr << "Left for inspection: " << Folder() << '\n';
   for (const auto& copy : FCopies) {
     SaveScreen(*copy);
-    if (copy->Program) std::cerr << copy->Name << "'s output:\n" << copy->Program->Output() << '\n';
+    std::cerr << copy->Name << "'s screen: " << ScreenOf(copy->Name) << '\n';
+    if (copy->Program)
+      std::cerr << copy->Name << "'s output, in " << OutputOf(copy->Name) << ":\n"
+                << copy->Program->Output() << '\n';
   }
 }

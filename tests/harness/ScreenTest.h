@@ -24,13 +24,13 @@
 // How one copy of the program starts.
 struct ScreenLaunch {
   // The program file; empty for the built one, placed in ProgramFolder().
-  std::filesystem::path Program;
+  std::filesystem::path Program{};
   // The name of the placed copy, when it is to be named other than the built program file.
-  std::string FileName;
+  std::string FileName{};
   // A program the game runs under, valgrind with its options say.
-  std::vector<std::string> Wrapper;
+  std::vector<std::string> Wrapper{};
   std::filesystem::path WorkingFolder = "/";
-  std::vector<std::string> Set;  // NAME=VALUE entries added to its environment
+  std::vector<std::string> Set{};  // NAME=VALUE entries added to its environment
   bool WindowManager = false;
   // Names its output, Name.log, and its screen, Name-screen.ppm, in the folder.
   std::string Name = "game";
@@ -73,6 +73,9 @@ class ScreenTest : public ::testing::Test {
   int Close(std::size_t index = 0, std::chrono::milliseconds timeout = screen_waits::ExitTimeout);
 
  private:
+  // Where a failure leaves a copy's output and its screen.
+  std::filesystem::path OutputOf(const std::string& name) const;
+  std::filesystem::path ScreenOf(const std::string& name) const;
   void SaveScreen(ScreenCopy& copy);
 
   TemporaryFolder FFolder;  // outlives the programs, which are killed first
