@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -16,8 +17,7 @@ CpuUse ReadCpuUse(pid_t pid) {
   CpuUse use;
   const std::string proc = "/proc/" + std::to_string(pid);
   {
-    std::ifstream in(proc + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFileBytes(proc + "/stat");
     // The command name in parentheses may hold spaces; the fields after it are plain numbers.
     const size_t close = text.rfind(')');
     if (close == std::string::npos) throw std::runtime_error("cannot read " + proc + "/stat");

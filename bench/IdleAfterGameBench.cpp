@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "bench/CpuUse.h"
 #include "tests/harness/ScreenGame.h"
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -68,10 +70,19 @@ int main(int argc, char** argv) {
     setenv("SDL_DISKAUDIOFILE", deviceOutput.c_str(), 1);
 
     XSession x;
-    ProgramRun run(program, x.DisplayName());
-    ScreenGame game(x, run, StartTimeout);
-    if (!game.Deal(StepTimeout)) throw std::runtime_error("START GAME dealt no full board");
-    if (!game.PlayToTheEnd(StepTimeout)) throw std::runtime_error("the game did not end");
+    ChildProcess run(ProgramOnScreen(CopyProgram(program, folder.Path() / "game"), x,
+                                     folder.Path() / "output.log"));
+    const std::optional<Window> window = WaitForGameWindow(x, run, StartTimeout);
+    if (!window) throw std::runtime_error("no game window; its output:\n" + run.Output());
+    ScreenGame game(x, *window);
+    if (!game.WaitForPicture(StartTimeout))
+      throw std::runtime_error("the board is not hidden before the deal");
+    Cells board;
+    if (!game.Deal(board, StepTimeout)) throw std::runtime_error("START GAME dealt no full board");
+    const std::optional<Window> message = game.PlayToTheEnd(board, StepTimeout);
+    if (!message) throw std::runtime_error("the game did not end");
+    const std::string unclosed = game.CloseMessage(*message, StepTimeout);
+    if (!unclosed.empty()) throw std::runtime_error(unclosed);
     const auto ended = std::chrono::steady_clock::now();
     const bool opened = SizeOf(deviceOutput) > 0 || run.HasThread(DeviceThread);
     if (!WaitUntil(CloseTimeout, [&] { return !run.HasThread(DeviceThread); }))

@@ -12,36 +12,27 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <dirent.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "bench/CpuUse.h"
 #include "bench/OddTables.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/ScreenGame.h"
 #include "tests/harness/SessionBus.h"
 #include "tests/harness/XSession.h"
-
-extern char** environ;
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -55,7 +46,6 @@ constexpr auto ExitTimeout = 20s;
 // The painting and activation that follow the map are start-up work, not idling.
 constexpr auto SettleTime = 1s;
 const char* const WindowCaption = " Plinkar";
-const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav", "gameover.wav"};
 
 constexpr double MapTargetMs = 60;
 constexpr double RssTargetMiB = 40;
@@ -64,15 +54,8 @@ constexpr double RssTargetMiB = 40;
   throw std::runtime_error(what);
 }
 
-double Milliseconds(const timespec& from, const timespec& to) {
-  return static_cast<double>(to.tv_sec - from.tv_sec) * 1e3 +
-         static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-6;
-}
-
-timespec Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t;
+double Milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
 }
 
 struct RunResult {
@@ -82,6 +65,7 @@ struct RunResult {
   double IdleCpuMs = 0;
   double IdlePreciseMs = 0;
   long IdleSwitches = 0;
+  double TotalCpuMs = 0;  // user and system time of the whole run, all threads
   double PeakRssMiB = 0;
   int ExitCode = 0;
   bool ErrorShown = false;
@@ -96,49 +80,33 @@ class StartupBench {
     XSync(FDisplay, False);
     FNetWmPid = XInternAtom(FDisplay, "_NET_WM_PID", False);
 
-    std::string pattern = (fs::temp_directory_path() / "plinkar-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
-    FFolder = pattern;
-    fs::create_directory(FFolder / "game");
-    FProgram = FFolder / "game" / program.filename();
-    fs::copy_file(program, FProgram);
     // The sounds go along where there are any: the floor program has none.
-    for (const char* sound : SoundFiles)
-      if (fs::exists(program.parent_path() / sound))
-        fs::copy_file(program.parent_path() / sound, FFolder / "game" / sound);
-    if (!oddTable.empty()) PlaceOddTable(oddTable, FFolder / "game");
-
-    // The child writes the moment just before its exec here, so fork's cost is not counted.
-    void* shared =
-        mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) Fail("cannot map shared memory");
-    FExecStamp = static_cast<timespec*>(shared);
+    const Sounds sounds =
+        fs::exists(program.parent_path() / SoundFiles[0]) ? Sounds::Beside : Sounds::Absent;
+    FProgram = CopyProgram(program, FFolder.Path() / "game", {}, sounds);
+    if (!oddTable.empty()) PlaceOddTable(oddTable, FFolder.Path() / "game");
   }
 
   ~StartupBench() {
-    if (FPid > 0) {
-      kill(FPid, SIGKILL);
-      waitpid(FPid, nullptr, 0);
-    }
-    munmap(FExecStamp, sizeof(timespec));
+    FChild.reset();
     XCloseDisplay(FDisplay);
-    std::error_code ignored;
-    fs::remove_all(FFolder, ignored);
   }
 
   RunResult Run() {
     DrainEvents();
-    Start();
+    ChildOptions options = ProgramOnScreen(FProgram, FX, FFolder.Path() / "output.log");
+    options.Set.push_back("DBUS_SESSION_BUS_ADDRESS=" + FBus.Address());
+    FChild = std::make_unique<ChildProcess>(options);
     RunResult result;
     const Window window = WaitForMap(result.MapMs);
-    const CpuUse atMap = ReadCpuUse(FPid);
+    const CpuUse atMap = ReadCpuUse(FChild->Pid());
     result.StartCpuMs = atMap.PreciseMs;
 
     std::this_thread::sleep_for(SettleTime);
-    const CpuUse settled = ReadCpuUse(FPid);
+    const CpuUse settled = ReadCpuUse(FChild->Pid());
     result.SettleCpuMs = settled.PreciseMs - atMap.PreciseMs;
     std::this_thread::sleep_for(std::chrono::seconds(FIdle));
-    const CpuUse idled = ReadCpuUse(FPid);
+    const CpuUse idled = ReadCpuUse(FChild->Pid());
     result.IdleCpuMs = idled.TickMs - settled.TickMs;
     result.IdlePreciseMs = idled.PreciseMs - settled.PreciseMs;
     result.IdleSwitches = idled.ContextSwitches - settled.ContextSwitches;
@@ -150,9 +118,10 @@ class StartupBench {
       std::this_thread::sleep_for(200ms);
     }
     FX.SendDeleteWindow(window);
-    rusage usage{};
-    result.ExitCode = WaitForExit(usage);
-    result.PeakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    result.ExitCode = FChild->WaitForExit(ExitTimeout);
+    const ResourceUse& used = *FChild->Usage();
+    result.TotalCpuMs = Milliseconds(used.UserCpu + used.SystemCpu);
+    result.PeakRssMiB = used.PeakRssMiB;
     return result;
   }
 
@@ -163,42 +132,6 @@ class StartupBench {
       XEvent event;
       XNextEvent(FDisplay, &event);
     }
-  }
-
-  void Start() {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-      const std::string_view entry(*e);
-      if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("DISPLAY=") &&
-          !entry.starts_with("DBUS_SESSION_BUS_ADDRESS="))
-        environment.emplace_back(entry);
-    }
-    environment.push_back("DISPLAY=" + FX.DisplayName());
-    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + FBus.Address());
-    std::vector<char*> envp;
-    envp.reserve(environment.size() + 1);
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string programText = FProgram.string();
-    char* argv[] = {programText.data(), nullptr};
-    const int log = open((FFolder / "output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log < 0) Fail("cannot make the program's log file");
-
-    const pid_t parent = getpid();
-    FPid = fork();
-    if (FPid < 0) Fail("cannot fork");
-    if (FPid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != parent) _exit(127);
-      dup2(log, STDOUT_FILENO);
-      dup2(log, STDERR_FILENO);
-      closefrom(STDERR_FILENO + 1);
-      if (chdir("/") != 0) _exit(127);
-      clock_gettime(CLOCK_MONOTONIC, FExecStamp);
-      execve(argv[0], argv, envp.data());
-      _exit(127);
-    }
-    close(log);
   }
 
   // The program's top-level window: the one with the game's caption, or the first one the
@@ -213,7 +146,7 @@ class StartupBench {
     if (XGetWindowProperty(FDisplay, window, FNetWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
                            &count, &after, &data) == Success &&
         data && format == 32 && count == 1)
-      ours = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == FPid;
+      ours = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == FChild->Pid();
     if (data) XFree(data);
     return ours;
   }
@@ -225,51 +158,30 @@ class StartupBench {
         XEvent event;
         XNextEvent(FDisplay, &event);
         if (event.type != MapNotify) continue;
-        const timespec mapped = Now();
+        const auto mapped = std::chrono::steady_clock::now();
         if (!IsProgramWindow(event.xmap.window)) continue;
-        mapMs = Milliseconds(*FExecStamp, mapped);
+        mapMs = Milliseconds(mapped - FChild->ExecTime());
         return event.xmap.window;
       }
-      if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
-        FPid = -1;
-        Fail("the program ended before mapping its window; its output:\n" + Output());
-      }
+      if (!FChild->Running())
+        Fail("the program ended before mapping its window; its output:\n" + FChild->Output());
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) Fail("the program mapped no window; its output:\n" + Output());
+      if (left.count() <= 0) Fail("the program mapped no window; its output:\n" + FChild->Output());
       // Short polls, so the death of the program is seen without a signal handler.
       pollfd p{ConnectionNumber(FDisplay), POLLIN, 0};
       poll(&p, 1, static_cast<int>(std::min<long>(left.count(), 50)));
     }
   }
 
-  int WaitForExit(rusage& usage) {
-    const auto end = std::chrono::steady_clock::now() + ExitTimeout;
-    int status = 0;
-    while (wait4(FPid, &status, WNOHANG, &usage) != FPid) {
-      if (std::chrono::steady_clock::now() >= end) {
-        kill(FPid, SIGKILL);
-        wait4(FPid, &status, 0, &usage);
-        FPid = -1;
-        Fail("the program did not close within " + std::to_string(ExitTimeout.count()) + " s");
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    FPid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
-  std::string Output() const { return ReadFileBytes(FFolder / "output.log"); }
-
   XSession FX;
   SessionBus FBus;
   int FIdle;
   Display* FDisplay;
   Atom FNetWmPid = None;
-  fs::path FFolder;
+  TemporaryFolder FFolder;
   fs::path FProgram;
-  timespec* FExecStamp = nullptr;
-  pid_t FPid = -1;
+  std::unique_ptr<ChildProcess> FChild;
 };
 
 double Median(std::vector<double> v) {
@@ -311,9 +223,10 @@ int main(int argc, char** argv) {
       const RunResult r = bench.Run();
       std::printf(
           "run %d: map %6.1f ms  start CPU %5.1f ms  settle CPU %6.2f ms  peak RSS %5.1f MiB  "
-          "idle %d s: CPU %3.0f ms (%.3f ms on CPU, %ld wake-ups)  exit %d%s\n",
+          "idle %d s: CPU %3.0f ms (%.3f ms on CPU, %ld wake-ups)  whole run CPU %4.0f ms  "
+          "exit %d%s\n",
           i, r.MapMs, r.StartCpuMs, r.SettleCpuMs, r.PeakRssMiB, idleSeconds, r.IdleCpuMs,
-          r.IdlePreciseMs, r.IdleSwitches, r.ExitCode,
+          r.IdlePreciseMs, r.IdleSwitches, r.TotalCpuMs, r.ExitCode,
           r.ErrorShown ? "  (error display shown)" : "");
       std::fflush(stdout);
       results.push_back(r);

@@ -4,20 +4,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/FileBytes.h"
 
 namespace {
 
 // The folder of the program file, where the build puts the sound cues.
 const std::filesystem::path ProgramFolder = PLINKAR_BIN_DIR;
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
@@ -72,7 +67,8 @@ class SoundCue : public ::testing::TestWithParam<Cue> {};
 
 TEST_P(SoundCue, IsAShortAudiblePcmWaveBesideTheProgram) {
   const Cue cue = GetParam();
-  const std::vector<std::uint8_t> bytes = ReadBytes(ProgramFolder / cue.file);
+  const std::string file = ReadFileBytes(ProgramFolder / cue.file);
+  const std::vector<std::uint8_t> bytes(file.begin(), file.end());
   ASSERT_FALSE(bytes.empty()) << (ProgramFolder / cue.file) << " is missing";
   const Wave wave = ParseWave(bytes);
   EXPECT_EQ(wave.format, 1) << "not PCM";
@@ -107,7 +103,7 @@ TEST(SoundCues, AreFourDifferentSounds) {
   const char* files[] = {"floop.wav", "sound005.wav", "yeehaaa.wav", "gameover.wav"};
   for (int i = 0; i < 4; ++i)
     for (int j = i + 1; j < 4; ++j)
-      EXPECT_NE(ReadBytes(ProgramFolder / files[i]), ReadBytes(ProgramFolder / files[j]))
+      EXPECT_NE(ReadFileBytes(ProgramFolder / files[i]), ReadFileBytes(ProgramFolder / files[j]))
           << files[i] << " and " << files[j];
 }
 

@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/controls/TEdit.h"
 #include "platform/controls/TLabel.h"
 #include "platform/controls/TMemo.h"
 #include "platform/controls/TSpinEdit.h"
 #include "platform/controls/TVrNum.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/PlayedSounds.h"
 
@@ -55,13 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         MoveLeftCase{"OneBlockLeft", {E, E, E, E, E, E, E, E, E, "r............."}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // What the board, counter and score display showed while a dialog was open.
 struct Snapshot {
   std::vector<std::string> board;
@@ -88,7 +79,7 @@ TEST(Ending, ClearingTheBoardIsWon) {
   EXPECT_EQ(game->bteller->Caption(), "0 blocks left");
   EXPECT_EQ(game->BlocksLeft, 0);
   // 140 removed blocks at 30 points enter the table at the top.
-  EXPECT_EQ(FileText(game.dataDir() + "plinkar.hs").substr(0, 20), "1. 4200 - Vostel\r\n2.");
+  EXPECT_EQ(ReadFileBytes(game.dataDir() + "plinkar.hs").substr(0, 20), "1. 4200 - Vostel\r\n2.");
 }
 
 TEST(Ending, LosingMoveLeavesTheBoardAsItWas) {
@@ -128,14 +119,14 @@ TEST_P(EndingOrder, CueThenMessageThenEntry) {
   PlayedSounds played;
   game.setBoard(ending.board);
   const std::string path = game.dataDir() + "plinkar.hs";
-  const std::string tableBefore = FileText(path);
+  const std::string tableBefore = ReadFileBytes(path);
   const std::vector<std::string> listBefore = game->Memo1->Lines();
 
   std::vector<std::string> cuesWhileOpen, listWhileOpen;
   std::string tableWhileOpen;
   DialogAnswerer answerer([&](const AnsweredDialog&) {
     cuesWhileOpen = played.files;
-    tableWhileOpen = FileText(path);
+    tableWhileOpen = ReadFileBytes(path);
     listWhileOpen = game->Memo1->Lines();
   });
   game.click(0, 9);
@@ -148,7 +139,7 @@ TEST_P(EndingOrder, CueThenMessageThenEntry) {
   EXPECT_EQ(listWhileOpen, listBefore);
 
   const std::string entry = std::string("1. ") + ending.topEntry;
-  EXPECT_EQ(FileText(path).substr(0, entry.size() + 2), entry + "\r\n");
+  EXPECT_EQ(ReadFileBytes(path).substr(0, entry.size() + 2), entry + "\r\n");
   ASSERT_FALSE(game->Memo1->Lines().empty());
   EXPECT_EQ(game->Memo1->Lines()[0], entry);
   EXPECT_EQ(played.files, cuesWhileOpen);  // closing the message plays nothing more
@@ -183,7 +174,7 @@ TEST(Ending, ClicksAfterALossEnterTheScoreAgain) {
 
   ASSERT_EQ(answerer.Seen().size(), 2u);
   EXPECT_EQ(answerer.Seen()[1].text, GameOver);
-  const std::string table = FileText(game.dataDir() + "plinkar.hs");
+  const std::string table = ReadFileBytes(game.dataDir() + "plinkar.hs");
   EXPECT_EQ(table.substr(0, 42), "1. 4140 - Vostel\r\n2. 4140 - Ann\r\n3. 1000 -");
 }
 
@@ -206,7 +197,7 @@ TEST(Ending, RescaledScoreIsOfferedAfterALoss) {
   ASSERT_EQ(answerer.Seen().size(), 2u);
   EXPECT_EQ(answerer.Seen()[0].text, GameOver);
   EXPECT_EQ(answerer.Seen()[1].text, GameOver);
-  EXPECT_EQ(FileText(game.dataDir() + "plinkar.hs").substr(0, 36),
+  EXPECT_EQ(ReadFileBytes(game.dataDir() + "plinkar.hs").substr(0, 36),
             "1. 9730 - Vostel\r\n2. 1390 - Vostel\r\n");
 }
 

@@ -9,13 +9,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
-#include <memory>
+#include <stdexcept>
 
 #include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
-#include "tests/harness/WindowManager.h"
-#include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -88,86 +87,45 @@ int NearWhite(const Grab& grab) {
   return count;
 }
 
-class OnDesktop : public ::testing::TestWithParam<Desktop> {
+class OnDesktop : public ScreenTest, public ::testing::WithParamInterface<Desktop> {
  protected:
-  OnDesktop()
-      : FManager(GetParam() == Desktop::WindowManager ? std::make_unique<WindowManager>(FX)
-                                                      : nullptr),
-        FRun(PLINKAR_PROGRAM, FX.DisplayName(), ProgramFileName) {}
-
   void SetUp() override {
-    WaitUntil(StartTimeout, [this] {
-      FWindow = FX.FindClient(Caption);
-      return FWindow || !FRun.Running();
-    });
-    ASSERT_TRUE(FWindow) << "no game window; the program " << (FRun.Running() ? "runs" : "ended")
-                         << "; its output:\n"
-                         << FRun.Output();
+    ASSERT_NO_FATAL_FAILURE(Start({.FileName = ProgramFileName, .WindowManager = Managed()}));
     if (Managed()) {
-      ASSERT_TRUE(WaitUntil(StartTimeout, [this] { return FX.FrameOf(*FWindow).has_value(); }))
+      ASSERT_TRUE(WaitUntil(StartTimeout, [this] { return X().FrameOf(Main()).has_value(); }))
           << "the window manager drew no frame around the window";
     }
   }
 
-  void TearDown() override {
-    if (!HasFailure()) return;
-    try {
-      FX.GrabScreen().SavePpm(FRun.WorkFolder() / "screen.ppm");
-    } catch (const std::exception&) {
-    }
-    FRun.KeepFolder();
-    std::cerr << "Left for inspection: " << FRun.WorkFolder() << "\nProgram output:\n"
-              << FRun.Output() << '\n';
-  }
-
   bool Managed() const { return GetParam() == Desktop::WindowManager; }
+  Window Main() { return Game().MainWindow(); }
 
   // Waits for the window to stand in the middle of the screen as the player sees it, and
   // says where it stands.
-  WindowGeometry WaitUntilCentred(Window window) const {
+  WindowGeometry WaitUntilCentred(Window window) {
     WindowGeometry framed;
     WaitUntil(StepTimeout, [&] {
-      framed = FX.FramedGeometryOf(window);
+      framed = X().FramedGeometryOf(window);
       return Centred(framed);
     });
     return framed;
   }
 
-  WindowGeometry Client() const { return FX.GeometryOf(*FWindow); }
-
-  Grab GrabBoard() const {
-    return FX.GrabArea(*FWindow, BoardPanel.Left, BoardPanel.Top, BoardPanel.Width,
-                       BoardPanel.Height);
-  }
-
-  Grab GrabSoundCheckBox() const {
-    return FX.GrabArea(*FWindow, SidePanel.Left + SoundCheckBox.Left,
-                       SidePanel.Top + SoundCheckBox.Top, SoundCheckBox.Width,
-                       SoundCheckBox.Height);
-  }
-
-  void ClickInSidePanel(int x, int y) {
-    const WindowGeometry g = Client();
-    FX.Click(g.X + SidePanel.Left + x, g.Y + SidePanel.Top + y);
-  }
-
-  std::optional<Window> FindMessage() const { return FX.FindClient(ProgramTitle, *FWindow); }
-
   // A message is closed, never minimised or maximised: it asks the window manager for a frame
   // with neither function nor button, and the window manager allows no maximising. (openbox
   // keeps minimising for every dialog whatever it asks, by design.)
-  void ExpectOnlyACloseButton(Window message) const {
+  void ExpectOnlyACloseButton(Window message) {
     if (!Managed()) return;
     constexpr unsigned long AllFunctions = 1, Minimise = 1 << 3, Maximise = 1 << 4, Close = 1 << 5;
     constexpr unsigned long AllDecorations = 1, MinimiseButton = 1 << 5, MaximiseButton = 1 << 6;
-    const XSession::MotifHints asked = FX.MotifHintsOf(message);
+    const XSession::MotifHints asked = X().MotifHintsOf(message);
     ASSERT_TRUE(asked.Functions && asked.Decorations) << "the message states no frame";
     EXPECT_EQ(*asked.Functions & (AllFunctions | Minimise | Maximise), 0u);
     EXPECT_NE(*asked.Functions & Close, 0u);
     EXPECT_EQ(*asked.Decorations & (AllDecorations | MinimiseButton | MaximiseButton), 0u);
     std::vector<std::string> actions;
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-      actions = FX.AllowedActionsOf(message);
+      actions = X().AllowedActionsOf(message);
       return !actions.empty();
     })) << "the window manager set no allowed actions on the message";
     const auto allows = [&](const char* action) {
@@ -178,66 +136,27 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
     EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_VERT"));
   }
 
-  // The board once activation has hidden every cell and the photograph shows.
-  Grab WaitForPicture() const {
-    std::optional<Grab> board;
-    WaitUntil(StartTimeout, [&] {
-      board = GrabBoard();
-      return DistinctCentres(*board) >= PictureColoursAtLeast;
-    });
-    return *board;
-  }
-
   // Nine colours typed into the spinner, which keeps the focus; a deal; then the first move
   // found, again and again, until the end message opens. `board` is what the game left.
-  Window PlayToTheEnd(const Grab& picture, Cells& board) {
-    ClickInSidePanel(ColourSpinner.Left + 12, ColourSpinner.Top + ColourSpinner.Height / 2);
-    FX.PressKey(XK_a, XK_Control_L);
-    FX.PressKey(XK_9);
-    ClickInSidePanel(StartButton.Left + StartButton.Width / 2,
-                     StartButton.Top + StartButton.Height / 2);
-    EXPECT_TRUE(WaitUntil(StepTimeout,
-                          [&] {
-                            board = ReadCells(GrabBoard(), picture);
-                            return BlockCount(board) == CellCount;
-                          }))
-        << "START GAME dealt no full board:\n"
-        << ToText(board);
-    for (int moves = 0; moves < MaxMoves; ++moves) {
-      const std::optional<CellPosition> move = FindMove(board);
-      if (!move) break;
-      const Cells expected = AfterMove(board, *move);
-      const int offset = moves % 2 == 0 ? -CellSize / 4 : CellSize / 4;
-      const WindowGeometry g = Client();
-      FX.Click(g.X + BoardPanel.Left + CellLeft(move->Column) + CellSize / 2 + offset,
-               g.Y + BoardPanel.Top + CellTop(move->Row) + CellSize / 2 + offset);
-      std::optional<Window> message;
-      WaitUntil(StepTimeout, [&] {
-        message = FindMessage();
-        return message || ReadCells(GrabBoard(), picture) == expected;
-      });
-      board = expected;
-      if (message) return *message;
-    }
-    std::optional<Window> message;
-    WaitUntil(StepTimeout, [&] {
-      message = FindMessage();
-      return message.has_value();
-    });
+  Window PlayToTheEnd(Cells& board) {
+    Game().TypeColourCount(9);
+    EXPECT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"
+                                                 << ToText(board);
+    const std::optional<Window> message = Game().PlayToTheEnd(board, StepTimeout);
     if (!message) throw std::runtime_error("the game shows no end message:\n" + ToText(board));
     return *message;
   }
 
   // A message centred as the player sees it, its text on one line, wide enough for its caption.
-  void ExpectReadable(Window message) const {
+  void ExpectReadable(Window message) {
     const WindowGeometry framed = WaitUntilCentred(message);
     EXPECT_TRUE(Centred(framed)) << "the message stands at " << Describe(framed);
-    const WindowGeometry box = FX.GeometryOf(message);
+    const WindowGeometry box = X().GeometryOf(message);
     // Judged once it is painted: two grabs in a row alike.
     std::optional<Grab> shot;
     int lines = -1;
     WaitUntil(StepTimeout, [&] {
-      shot = FX.GrabArea(message, 0, 0, box.Width, box.Height);
+      shot = X().GrabArea(message, 0, 0, box.Width, box.Height);
       const int before = lines;
       lines = TextLines(*shot);
       return lines > 0 && lines == before;
@@ -251,82 +170,74 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
   // The pointer stays off the game's window, so only the keyboard's focus can bring the keys
   // there; a click would hand it over.
   void CloseWithReturn(Window message) {
-    FX.MovePointer(0, 0);
-    ASSERT_TRUE(FX.WaitForKeyboard(message, StepTimeout)) << "the message has no keyboard";
-    FX.PressKey(XK_Return);
-    ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return FindMessage() != message; }))
-        << "Return did not close the message";
+    X().MovePointer(0, 0);
+    ASSERT_EQ(Game().CloseMessage(message, StepTimeout), "");
   }
 
   // The game's window has the keyboard again; then Tab goes from the spinner, which had the
   // focus, to the sound check box, whose focus frame then shows.
   void ExpectTabReachesTheGame() {
-    EXPECT_TRUE(FX.WaitForKeyboard(*FWindow, StepTimeout))
+    EXPECT_TRUE(X().WaitForKeyboard(Main(), StepTimeout))
         << "the game's window did not get the keyboard back";
-    const Grab unfocused = GrabSoundCheckBox();
-    FX.PressKey(XK_Tab);
+    const Grab unfocused = Game().GrabSidePanel(SoundCheckBox);
+    X().PressKey(XK_Tab);
     EXPECT_TRUE(WaitUntil(StepTimeout, [&] {
-      return NearWhite(GrabSoundCheckBox()) > NearWhite(unfocused) + 8;
+      return NearWhite(Game().GrabSidePanel(SoundCheckBox)) > NearWhite(unfocused) + 8;
     })) << "Tab after the message did not reach the game";
   }
-
-  XSession FX;
-  std::unique_ptr<WindowManager> FManager;
-  ProgramRun FRun;
-  std::optional<Window> FWindow;
 };
 
 TEST_P(OnDesktop, ShowsTheWindowCentredWithItsFrame) {
-  const WindowGeometry framed = WaitUntilCentred(*FWindow);
+  const WindowGeometry framed = WaitUntilCentred(Main());
   EXPECT_TRUE(Centred(framed)) << Describe(framed);
-  const WindowGeometry client = Client();
+  const WindowGeometry client = Game().Geometry();
   EXPECT_EQ(client.Width, 632);
   EXPECT_EQ(client.Height, 407);
   if (Managed()) {
     EXPECT_GT(framed.Height, client.Height) << "no title bar above the window";
   } else {
-    EXPECT_FALSE(FX.FrameOf(*FWindow)) << "a frame on a bare X server";
+    EXPECT_FALSE(X().FrameOf(Main())) << "a frame on a bare X server";
   }
 }
 
 // A task bar groups and names the window by its class and icon name, and finds the menu entry
 // by the class; the caption is the window's own.
 TEST_P(OnDesktop, NamesTheWindowForTheTaskBar) {
-  EXPECT_EQ(FX.WindowName(*FWindow), Caption);
-  EXPECT_EQ(FX.ClassOf(*FWindow),
+  EXPECT_EQ(X().WindowName(Main()), Caption);
+  EXPECT_EQ(X().ClassOf(Main()),
             std::make_pair(std::string(ProgramFileName), std::string(ProgramTitle)));
-  EXPECT_EQ(FX.IconNameOf(*FWindow), ProgramTitle);
+  EXPECT_EQ(X().IconNameOf(Main()), ProgramTitle);
 }
 
 TEST_P(OnDesktop, EndMessageReadsOnOneLineAndGivesTheKeyboardBack) {
-  WaitUntilCentred(*FWindow);
-  const Grab picture = WaitForPicture();
+  WaitUntilCentred(Main());
+  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
   Cells board;
-  const Window message = PlayToTheEnd(picture, board);
+  const Window message = PlayToTheEnd(board);
   ExpectReadable(message);
   ExpectOnlyACloseButton(message);
   ASSERT_NO_FATAL_FAILURE(CloseWithReturn(message));
   ExpectTabReachesTheGame();
   // Closing the message runs no activation again, which would hide every cell: the board stays
   // as the game left it.
-  EXPECT_EQ(ToText(ReadCells(GrabBoard(), picture)), ToText(board));
+  EXPECT_EQ(ToText(Game().ReadBoard()), ToText(board));
 }
 
 // A high-score table that cannot be rewritten at the end of a game: the error display follows
 // the end message, laid out the same way, and the keyboard comes back after it too.
 TEST_P(OnDesktop, ErrorDisplayReadsOnOneLineAndGivesTheKeyboardBack) {
-  WaitUntilCentred(*FWindow);
-  const Grab picture = WaitForPicture();
-  const fs::path table = FRun.ProgramFolder() / "plinkar.hs";
+  WaitUntilCentred(Main());
+  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  const fs::path table = ProgramFolder() / "plinkar.hs";
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(table); }));
   fs::remove(table);
   fs::create_directory(table);
   Cells board;
-  const Window message = PlayToTheEnd(picture, board);
+  const Window message = PlayToTheEnd(board);
   ASSERT_NO_FATAL_FAILURE(CloseWithReturn(message));
   std::optional<Window> error;
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    error = FindMessage();
+    error = Game().FindMessage();
     return error && *error != message;
   })) << "no error display after the end message";
   ExpectReadable(*error);
@@ -337,9 +248,9 @@ TEST_P(OnDesktop, ErrorDisplayReadsOnOneLineAndGivesTheKeyboardBack) {
 
 // A tool that destroys the window instead of asking it to close: the game ends as on a close.
 TEST_P(OnDesktop, EndsWhenItsWindowIsDestroyed) {
-  WaitForPicture();
-  FX.DestroyWindow(*FWindow);
-  EXPECT_EQ(FRun.WaitForExit(ExitTimeout), 0) << FRun.Output();
+  Game().WaitForPicture(StartTimeout);
+  X().DestroyWindow(Main());
+  EXPECT_EQ(Program().WaitForExit(ExitTimeout), 0) << Program().Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop,

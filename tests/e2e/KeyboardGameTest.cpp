@@ -5,11 +5,10 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
-#include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
 
 namespace {
@@ -58,44 +57,19 @@ CellPosition Along(const Cells& cells, CellPosition from, int dc, int dr) {
   return from;
 }
 
-class KeyboardGame : public ::testing::Test {
+class KeyboardGame : public ScreenTest {
  protected:
-  KeyboardGame() : FRun(PLINKAR_PROGRAM, FX.DisplayName()) {}
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start()); }
 
-  void SetUp() override {
-    WaitUntil(StartTimeout, [this] {
-      FWindow = FX.FindTopLevel(" Plinkar");
-      return FWindow || !FRun.Running();
-    });
-    ASSERT_TRUE(FWindow) << "no game window; its output:\n" << FRun.Output();
-  }
-
-  void TearDown() override {
-    if (!HasFailure()) return;
-    FRun.KeepFolder();
-    std::cerr << "Left for inspection: " << FRun.WorkFolder() << "\nProgram output:\n"
-              << FRun.Output() << '\n';
-  }
-
-  Grab GrabBoard() const {
-    return FX.GrabArea(*FWindow, BoardPanel.Left, BoardPanel.Top, BoardPanel.Width,
-                       BoardPanel.Height);
-  }
-
-  bool StartGameShowsFocus() const {
-    const Grab button =
-        FX.GrabArea(*FWindow, SidePanel.Left + StartButton.Left, SidePanel.Top + StartButton.Top,
-                    StartButton.Width, StartButton.Height);
-    return ShowsFocus(button, 0, 0, 4);
-  }
+  bool StartGameShowsFocus() { return ShowsFocus(Game().GrabSidePanel(StartButton), 0, 0, 4); }
 
   // Presses the arrow key and waits until the focus shows where the key must take it.
   void Arrow(unsigned long keysym, CellPosition expected) {
-    FX.PressKey(keysym);
+    X().PressKey(keysym);
     std::optional<CellPosition> seen;
     ASSERT_TRUE(WaitUntil(StepTimeout,
                           [&] {
-                            seen = FocusedCell(GrabBoard());
+                            seen = FocusedCell(Game().GrabBoard());
                             return SamePlace(seen, expected);
                           }))
         << "the focus went to " << Where(seen) << " instead of " << Where(expected);
@@ -117,34 +91,27 @@ class KeyboardGame : public ::testing::Test {
       ASSERT_NO_FATAL_FAILURE(Arrow(XK_Up, Along(cells, FFocus, 0, -1)));
   }
 
-  std::optional<Window> FindMessage() const { return FX.FindTopLevel("Plinkar", *FWindow); }
-
-  XSession FX;
-  ProgramRun FRun;
-  std::optional<Window> FWindow;
   CellPosition FFocus;
 };
 
 TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
-  std::optional<Grab> picture;
-  ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
-    picture = GrabBoard();
-    return DistinctCentres(*picture) >= PictureColoursAtLeast &&
-           FocusedCell(*picture) == std::nullopt && BlockCount(ReadCells(*picture, *picture)) == 0;
-  }));
+  const std::optional<Grab> picture = Game().WaitForPicture(StartTimeout);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(FocusedCell(*picture), std::nullopt);
+  ASSERT_EQ(BlockCount(ReadCells(*picture, *picture)), 0);
 
   // The focus starts in the side panel; a few Tabs bring it to START GAME.
   bool onStart = false;
   for (int tabs = 0; tabs < 6 && !onStart; ++tabs) {
-    FX.PressKey(XK_Tab);
+    X().PressKey(XK_Tab);
     onStart = WaitUntil(TabTimeout, [&] { return StartGameShowsFocus(); });
   }
   ASSERT_TRUE(onStart) << "Tab never reached START GAME";
-  FX.PressKey(XK_space);
+  X().PressKey(XK_space);
   Cells board;
   ASSERT_TRUE(WaitUntil(StepTimeout,
                         [&] {
-                          board = ReadCells(GrabBoard(), *picture);
+                          board = Game().ReadBoard();
                           return BlockCount(board) == CellCount;
                         }))
       << "Space on START GAME dealt no full board:\n"
@@ -159,14 +126,14 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
     ASSERT_TRUE(move) << "no move left but no end message:\n" << ToText(board);
     ASSERT_NO_FATAL_FAILURE(WalkTo(board, *move));
     const Cells expected = AfterMove(board, *move);
-    FX.PressKey(XK_space);
+    X().PressKey(XK_space);
     Cells seen;
     std::optional<CellPosition> focus;
     const bool moved = WaitUntil(StepTimeout, [&] {
-      const Grab shot = GrabBoard();
+      const Grab shot = Game().GrabBoard();
       seen = ReadCells(shot, *picture);
       focus = FocusedCell(shot);
-      message = FindMessage();
+      message = Game().FindMessage();
       return message || (seen == expected && focus);
     });
     ASSERT_TRUE(moved) << "move " << moves + 1 << " on " << Where(*move) << "\nexpected:\n"
@@ -175,21 +142,19 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
     board = expected;
     if (!message) FFocus = *focus;  // the focus stayed on the board, on a block
     if (!message && !FindMove(board)) {
-      ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return (message = FindMessage()).has_value(); }))
+      ASSERT_TRUE(
+          WaitUntil(StepTimeout, [&] { return (message = Game().FindMessage()).has_value(); }))
           << "no end message after the last move:\n"
           << ToText(board);
     }
   }
 
   // The message gets the keyboard; the pointer has not moved since the start.
-  ASSERT_TRUE(FX.WaitForKeyboard(*message, StepTimeout)) << "the end message has no keyboard";
-  FX.PressKey(XK_Return);
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !FindMessage(); }))
-      << "Return did not close the end message";
+  ASSERT_EQ(Game().CloseMessage(*message, StepTimeout), "") << "the end message";
 
   const int score = PointsPerBlockWithDesignColours * (CellCount - BlockCount(board));
   const std::string expected = TableAfterEntries({score});
-  const std::filesystem::path table = FRun.ProgramFolder() / "plinkar.hs";
+  const std::filesystem::path table = ProgramFolder() / "plinkar.hs";
   std::string seen;
   WaitUntil(StepTimeout, [&] {
     seen = ReadFileBytes(table);
@@ -197,8 +162,7 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
   });
   EXPECT_EQ(seen, expected) << "score " << score;
 
-  FX.SendDeleteWindow(*FWindow);
-  EXPECT_EQ(FRun.WaitForExit(ExitTimeout), 0) << FRun.Output();
+  EXPECT_EQ(Close(), 0) << Program().Output();
 }
 
 }  // namespace

@@ -7,13 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenWaits.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/ScreenTest.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
 
 namespace {
@@ -55,50 +53,38 @@ class DeepFolder {
   int FFd;
 };
 
-TEST(LongPath, TheTableIsMadeAndReadInTheProgramsOwnFolderAndNowhereElse) {
+class LongPath : public ScreenTest {};
+
+TEST_F(LongPath, TheTableIsMadeAndReadInTheProgramsOwnFolderAndNowhereElse) {
   ASSERT_FALSE(fs::exists("/plinkar.hs")) << "a table in / from before the test";
-  XSession x;
-  TemporaryFolder root;
-  // perl (part of every Debian system) walks down one step at a time, as no path string of
-  // that length would pass, copies the game there and starts it by its relative path.
-  std::string copy = "system('cp', '" + std::string(PLINKAR_PROGRAM) + "'";
+  const fs::path root = Folder() / "root";
+  fs::create_directory(root);
+  // perl (part of every Debian system) walks down one step at a time, as no path string of that
+  // length would pass, copies the placed game and its sounds there and starts it by its
+  // relative path.
+  std::string sounds;
   for (const char* sound : SoundFiles)
-    copy += ", '" + (fs::path(PLINKAR_PROGRAM).parent_path() / sound).string() + "'";
-  copy += ", '.') == 0 or die 'copy';";
-  const std::string script = "for (1.." + std::to_string(Depth) + ") { mkdir '" + Step +
-                             "' or die 'mkdir'; chdir '" + Step + "' or die 'chdir'; } " + copy +
-                             " exec './Plinkar' or die 'exec';";
-  ChildProcess game({{"perl", "-e", script},
-                     root.Path(),
-                     root.Path() / "output.log",
-                     {"DISPLAY=" + x.DisplayName(), "SDL_AUDIODRIVER=dummy"},
-                     {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}});
-  std::optional<Window> window;
-  ASSERT_TRUE(WaitUntil(StartTimeout,
-                        [&] {
-                          window = x.FindTopLevel(" Plinkar");
-                          return window || !game.Running();
-                        }) &&
-              window)
-      << ReadFileBytes(root.Path() / "output.log");
+    sounds += std::string(sounds.empty() ? "" : ", ") + "'" + sound + "'";
+  const std::string script = "my ($from) = $ARGV[0] =~ m{(.*)/}; for (1.." + std::to_string(Depth) +
+                             ") { mkdir '" + Step + "' or die; chdir '" + Step +
+                             "' or die; } system('cp', $ARGV[0], map(\"$from/$_\", " + sounds +
+                             "), '.') == 0 or die; exec './Plinkar' or die;";
+  ASSERT_NO_FATAL_FAILURE(Start({.Wrapper = {"perl", "-e", script}, .WorkingFolder = root}));
 
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    return ReadFileBytes(DeepFolder(root.Path(), Depth).Path() / "plinkar.hs") == DefaultTable;
+    return ReadFileBytes(DeepFolder(root, Depth).Path() / "plinkar.hs") == DefaultTable;
   })) << "no default table in the program's folder";
   // The table was found and read: no error display captioned with the program's title.
-  EXPECT_FALSE(x.FindTopLevel("Plinkar", *window)) << "an error display shows";
+  EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow())) << "an error display shows";
   std::vector<std::string> expected = {"Plinkar", "plinkar.hs"};
   expected.insert(expected.end(), std::begin(SoundFiles), std::end(SoundFiles));
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(DeepFolder(root.Path(), Depth).Names(), expected);
-  for (int depth = 1; depth < Depth; ++depth)
-    EXPECT_EQ(DeepFolder(root.Path(), depth).Names(), std::vector<std::string>{Step})
+  EXPECT_EQ(DeepFolder(root, Depth).Names(), expected);
+  for (int depth = 0; depth < Depth; ++depth)
+    EXPECT_EQ(DeepFolder(root, depth).Names(), std::vector<std::string>{Step})
         << "at step " << depth;
-  EXPECT_EQ(DeepFolder(root.Path(), 0).Names(), (std::vector<std::string>{Step, "output.log"}));
   EXPECT_FALSE(fs::exists("/plinkar.hs"));
-
-  x.SendDeleteWindow(*window);
-  EXPECT_EQ(game.WaitForExit(ExitTimeout), 0) << ReadFileBytes(root.Path() / "output.log");
+  EXPECT_EQ(Close(), 0);
 }
 
 }  // namespace

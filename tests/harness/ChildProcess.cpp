@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,10 +12,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
 #include "tests/harness/XSession.h"
+#include "tests/support/FileBytes.h"
 
 extern char** environ;
 
@@ -57,11 +61,22 @@ ChildProcess::ChildProcess(const ChildOptions& options) : FOutputFile(options.Ou
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
+  void* shared =
+      mmap(nullptr, sizeof *FExecTime, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) FailErrno("cannot map memory shared with " + arguments.front());
+  FExecTime = new (shared) std::chrono::steady_clock::time_point();
   const int logFd = open(FOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (logFd < 0) FailErrno("cannot make the output file " + FOutputFile.string());
+  if (logFd < 0) {
+    munmap(FExecTime, sizeof *FExecTime);
+    FailErrno("cannot make the output file " + FOutputFile.string());
+  }
   const pid_t parent = getpid();
   FPid = fork();
-  if (FPid < 0) FailErrno("cannot start " + arguments.front());
+  if (FPid < 0) {
+    close(logFd);
+    munmap(FExecTime, sizeof *FExecTime);
+    FailErrno("cannot start " + arguments.front());
+  }
   if (FPid == 0) {
     // Dies with the test program, so nothing it started outlives it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -72,6 +87,7 @@ ChildProcess::ChildProcess(const ChildOptions& options) : FOutputFile(options.Ou
     closefrom(options.Handed >= 0 ? HandedDescriptorNumber + 1 : STDERR_FILENO + 1);
     if (chdir(options.WorkingFolder.c_str()) != 0) _exit(127);
     environ = envp.data();
+    *FExecTime = std::chrono::steady_clock::now();
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -83,6 +99,7 @@ ChildProcess::~ChildProcess() {
     kill(FPid, SIGKILL);
     Reap(0);
   }
+  munmap(FExecTime, sizeof *FExecTime);
 }
 
 void ChildProcess::Stop(std::chrono::milliseconds grace) {
@@ -95,8 +112,15 @@ void ChildProcess::Stop(std::chrono::milliseconds grace) {
 
 bool ChildProcess::Reap(int options) {
   int status = 0;
-  if (waitpid(FPid, &status, options) != FPid) return false;
+  rusage usage{};
+  if (wait4(FPid, &status, options, &usage) != FPid) return false;
   FExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const auto time = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  // ru_maxrss counts KiB.
+  FUsage = ResourceUse{static_cast<double>(usage.ru_maxrss) / 1024.0, time(usage.ru_utime),
+                       time(usage.ru_stime)};
   return true;
 }
 
@@ -117,6 +141,15 @@ int ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
 
 std::string ChildProcess::Output() const {
   return ReadFileBytes(FOutputFile);
+}
+
+bool ChildProcess::HasThread(std::string_view name) const {
+  std::error_code error;
+  for (const std::filesystem::directory_entry& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(FPid) + "/task", error)) {
+    if (ReadFileBytes(task.path() / "comm").starts_with(name)) return true;
+  }
+  return false;
 }
 
 int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout) {

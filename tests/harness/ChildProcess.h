@@ -1,7 +1,8 @@
 #pragma once
 
 // A program started with its own arguments, environment and current directory, its output
-// going to a file: the installer, `make`, the installed game, or the game under valgrind.
+// going to a file: the installer, `make`, the game on a test's screen or a benchmark's, or the
+// game under valgrind.
 
 #include <sys/types.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The number under which the child finds ChildOptions::Handed.
@@ -21,6 +23,13 @@ struct ChildOptions {
   std::vector<std::string> Set;      // NAME=VALUE entries added to the test's environment
   std::vector<std::string> Unset;    // names removed from it
   int Handed = -1;  // a descriptor the child gets as HandedDescriptorNumber; it has no others
+};
+
+// What an ended child used, as its parent learns it when it reaps it.
+struct ResourceUse {
+  double PeakRssMiB = 0;
+  std::chrono::microseconds UserCpu{0};
+  std::chrono::microseconds SystemCpu{0};
 };
 
 class ChildProcess {
@@ -40,13 +49,22 @@ class ChildProcess {
   // in time and throws.
   int WaitForExit(std::chrono::milliseconds timeout);
   std::string Output() const;
+  // The moment just before the child's exec, so the cost of the fork is not counted.
+  std::chrono::steady_clock::time_point ExecTime() const { return *FExecTime; }
+  // What the child used; nothing until it has ended.
+  const std::optional<ResourceUse>& Usage() const { return FUsage; }
+  // Whether one of the child's threads has a name that starts with `name`.
+  bool HasThread(std::string_view name) const;
 
  private:
   bool Reap(int options);
 
   std::filesystem::path FOutputFile;
+  // Shared with the child, which writes it: memory of its own would be gone with the exec.
+  std::chrono::steady_clock::time_point* FExecTime = nullptr;
   pid_t FPid = -1;
   std::optional<int> FExitCode;
+  std::optional<ResourceUse> FUsage;
 };
 
 // Starts the program, waits for its end and returns its exit code.

@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "tests/support/BoardLetters.h"
+
 namespace {
 
 constexpr int BevelShade = 64;
@@ -100,8 +102,8 @@ std::string ToText(const Cells& cells) {
   for (int r = 0; r < RowCount; ++r) {
     for (int c = 0; c < ColumnCount; ++c) {
       const int cell = cells[c][r];
-      text += cell >= 0            ? static_cast<char>('a' + cell)
-              : cell == EmptyCell  ? '.'
+      text += cell >= 0            ? ColourLetters[cell]
+              : cell == EmptyCell  ? EmptyLetter
               : cell == MarkedCell ? '*'
                                    : '?';
     }

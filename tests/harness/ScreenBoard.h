@@ -50,8 +50,8 @@ bool NoButtons(const Grab& panel);
 // `picture`, a grab of the panel while every cell was hidden, reads as empty.
 Cells ReadCells(const Grab& panel, const Grab& picture);
 
-// Ten rows of fourteen letters, 'a' for colour 0 to 'i' for colour 8, '.' for an empty cell,
-// '*' for a marked one, '?' for anything else.
+// The board in the letters of tests/support/BoardLetters.h, with '*' for a marked cell and '?'
+// for anything else.
 std::string ToText(const Cells& cells);
 
 int BlockCount(const Cells& cells);

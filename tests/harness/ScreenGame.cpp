@@ -2,65 +2,121 @@
 
 #include <X11/keysym.h>
 
-#include <stdexcept>
+#include "tests/harness/ScreenWaits.h"
 
-ScreenGame::ScreenGame(XSession& x, ProgramRun& run, std::chrono::milliseconds timeout) : FX(x) {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Caption = " Plinkar";
+// The messages are captioned with the program's title.
+constexpr const char* MessageCaption = "Plinkar";
+
+}  // namespace
+
+fs::path CopyProgram(const fs::path& programFile, const fs::path& folder,
+                     const std::string& fileName, Sounds sounds) {
+  const fs::path program =
+      folder / (fileName.empty() ? programFile.filename() : fs::path(fileName));
+  fs::create_directories(folder);
+  fs::copy_file(programFile, program);
+  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+  if (sounds == Sounds::Beside)
+    for (const char* sound : SoundFiles)
+      fs::copy_file(programFile.parent_path() / sound, folder / sound);
+  return program;
+}
+
+ChildOptions ProgramOnScreen(const fs::path& program, const XSession& x,
+                             const fs::path& outputFile) {
+  return {{program.string()}, "/", outputFile, {"DISPLAY=" + x.DisplayName()}, {"QT_QPA_PLATFORM"}};
+}
+
+std::optional<Window> WaitForGameWindow(const XSession& x, ChildProcess& program,
+                                        std::chrono::milliseconds timeout) {
   std::optional<Window> window;
   WaitUntil(timeout, [&] {
-    window = FX.FindTopLevel(" Plinkar");
-    return window || !run.Running();
+    window = x.FindClient(Caption);
+    return window || !program.Running();
   });
-  if (!window) throw std::runtime_error("no game window; the program's output:\n" + run.Output());
-  FWindow = *window;
-  FGeometry = FX.GeometryOf(FWindow);
-  WaitUntil(timeout, [&] {
-    FPicture = GrabBoard();
-    return NoButtons(*FPicture) && DistinctCentres(*FPicture) >= PictureColoursAtLeast;
-  });
-  if (!NoButtons(*FPicture)) throw std::runtime_error("the board is not hidden before the deal");
+  return window;
 }
 
 Grab ScreenGame::GrabBoard() const {
   return FX.GrabArea(FWindow, BoardPanel.Left, BoardPanel.Top, BoardPanel.Width, BoardPanel.Height);
 }
 
+Grab ScreenGame::GrabSidePanel(const Rect& area) const {
+  return FX.GrabArea(FWindow, SidePanel.Left + area.Left, SidePanel.Top + area.Top, area.Width,
+                     area.Height);
+}
+
+std::optional<Grab> ScreenGame::WaitForPicture(std::chrono::milliseconds timeout) {
+  std::optional<Grab> board;
+  if (!WaitUntil(timeout, [&] {
+        board = GrabBoard();
+        return NoButtons(*board) && DistinctCentres(*board) >= PictureColoursAtLeast;
+      }))
+    return std::nullopt;
+  FPicture = board;
+  return board;
+}
+
 std::optional<Window> ScreenGame::FindMessage() const {
-  return FX.FindTopLevel("Plinkar", FWindow);
+  return FX.FindClient(MessageCaption, FWindow);
 }
 
 void ScreenGame::ClickInSidePanel(int x, int y) {
-  FX.Click(FGeometry.X + SidePanel.Left + x, FGeometry.Y + SidePanel.Top + y);
+  const WindowGeometry g = Geometry();
+  FX.Click(g.X + SidePanel.Left + x, g.Y + SidePanel.Top + y);
 }
 
-bool ScreenGame::Deal(std::chrono::milliseconds timeout) {
+void ScreenGame::ClickCell(CellPosition at) {
+  const int offset = FClicks++ % 2 == 0 ? -CellSize / 4 : CellSize / 4;
+  const WindowGeometry g = Geometry();
+  FX.Click(g.X + BoardPanel.Left + CellLeft(at.Column) + CellSize / 2 + offset,
+           g.Y + BoardPanel.Top + CellTop(at.Row) + CellSize / 2 + offset);
+}
+
+void ScreenGame::TypeColourCount(int count) {
+  ClickInSidePanel(ColourSpinner.Left + 12, ColourSpinner.Top + ColourSpinner.Height / 2);
+  FX.PressKey(XK_a, XK_Control_L);
+  FX.PressKey(XK_0 + count);
+}
+
+bool ScreenGame::Deal(Cells& board, std::chrono::milliseconds timeout) {
   ClickInSidePanel(StartButton.Left + StartButton.Width / 2,
                    StartButton.Top + StartButton.Height / 2);
-  return WaitUntil(timeout, [&] { return BlockCount(ReadBoard()) == CellCount; });
+  return WaitUntil(timeout, [&] {
+    board = ReadBoard();
+    return BlockCount(board) == CellCount;
+  });
 }
 
 bool ScreenGame::PlayMove(Cells& board, CellPosition at, std::chrono::milliseconds timeout) {
   const Cells expected = AfterMove(board, at);
-  // Clicks land off the cell's centre, by turns up-left and down-right, so the toolkit never
-  // takes two quick clicks for a double click.
-  const int offset = ++FClicks % 2 == 0 ? -CellSize / 4 : CellSize / 4;
-  FX.Click(FGeometry.X + BoardPanel.Left + CellLeft(at.Column) + CellSize / 2 + offset,
-           FGeometry.Y + BoardPanel.Top + CellTop(at.Row) + CellSize / 2 + offset);
+  ClickCell(at);
   board = expected;
   return WaitUntil(timeout, [&] { return ReadBoard() == expected || FindMessage(); });
 }
 
-bool ScreenGame::PlayToTheEnd(std::chrono::milliseconds timeout) {
-  Cells board = ReadBoard();
+std::optional<Window> ScreenGame::PlayToTheEnd(Cells& board, std::chrono::milliseconds timeout) {
   std::optional<Window> message;
-  for (int moves = 0; !message && moves <= CellCount / 2; ++moves) {
+  for (int moves = 0; !message && moves < screen_waits::MaxMoves; ++moves) {
     const std::optional<CellPosition> move = FindMove(board);
     if (!move) break;
-    if (!PlayMove(board, *move, timeout)) return false;
+    if (!PlayMove(board, *move, timeout)) return std::nullopt;
     message = FindMessage();
   }
-  if (!message && !WaitUntil(timeout, [&] { return (message = FindMessage()).has_value(); }))
-    return false;
-  if (!FX.WaitForKeyboard(*message, timeout)) return false;
+  if (!message) WaitUntil(timeout, [&] { return (message = FindMessage()).has_value(); });
+  return message;
+}
+
+std::string ScreenGame::CloseMessage(Window message, std::chrono::milliseconds timeout) {
+  // A key pressed in the moment after the message maps goes to the blocked main window.
+  if (!FX.WaitForKeyboard(message, timeout)) return "the message has no keyboard";
   FX.PressKey(XK_Return);
-  return WaitUntil(timeout, [&] { return !FindMessage(); });
+  if (!WaitUntil(timeout, [&] { return FindMessage() != message; }))
+    return "Return did not close the message";
+  return {};
 }

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -330,38 +329,4 @@ void XSession::SendDeleteWindow(Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(FDisplay, window, False, NoEventMask, &event);
   Sync();
-}
-
-ProgramRun::ProgramRun(const fs::path& programFile, const std::string& displayName,
-                       const std::string& fileName)
-    : FProgramFolder(FFolder.Path() / "game") {
-  const fs::path program =
-      FProgramFolder / (fileName.empty() ? programFile.filename() : fs::path(fileName));
-  fs::create_directory(FProgramFolder);
-  fs::copy_file(programFile, program);
-  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
-  for (const char* sound : SoundFiles)
-    fs::copy_file(programFile.parent_path() / sound, FProgramFolder / sound);
-
-  // Started from any folder but the program's, on the xcb platform as on a desktop: the game
-  // must find its files beside itself, and the test runner's offscreen choice must not reach it.
-  FChild = std::make_unique<ChildProcess>(ChildOptions{{program.string()},
-                                                       "/",
-                                                       FFolder.Path() / "output.log",
-                                                       {"DISPLAY=" + displayName},
-                                                       {"QT_QPA_PLATFORM"}});
-}
-
-bool ProgramRun::HasThread(std::string_view name) const {
-  std::error_code error;
-  for (const fs::directory_entry& task :
-       fs::directory_iterator("/proc/" + std::to_string(FChild->Pid()) + "/task", error)) {
-    if (ReadFileBytes(task.path() / "comm").starts_with(name)) return true;
-  }
-  return false;
-}
-
-std::string ReadFileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-// A private X server for end-to-end tests, the real program running on it, and the real input
-// events and screen grabs a player's desktop would see. No window manager runs, so the
+// A private X server for end-to-end tests, and the real input events and screen grabs a
+// player's desktop would see. No window manager runs unless one is started on it, so the
 // program's windows are plain children of the root window.
 
 #include <X11/Xlib.h>
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,16 +12,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "tests/harness/AnnouncingServer.h"
-#include "tests/harness/ChildProcess.h"
-
-// The sound cues that sit beside the program file.
-inline const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav",
-                                         "gameover.wav"};
 
 // A pixel in the usual #RRGGBB notation.
 using Rgb24 = std::uint32_t;
@@ -138,37 +131,6 @@ class XSession {
   Display* FDisplay = nullptr;
 };
 
-// The program file and its four sound files copied into a fresh temporary folder, so the
-// high-score file it makes beside itself belongs to this run, and the program started from
-// there with a different current directory, on the given display.
-class ProgramRun {
- public:
-  // `fileName` names the copy, when it is to be named other than the program file.
-  ProgramRun(const std::filesystem::path& programFile, const std::string& displayName,
-             const std::string& fileName = {});
-
-  // The folder holding the copied program.
-  const std::filesystem::path& ProgramFolder() const { return FProgramFolder; }
-  // A place for the test's own files, outside the program's folder.
-  const std::filesystem::path& WorkFolder() const { return FFolder.Path(); }
-  bool Running() { return FChild->Running(); }
-  pid_t Pid() const { return FChild->Pid(); }
-  // The exit code; a death by signal N reads as 128 + N. Kills the program when it has not
-  // ended in time and throws.
-  int WaitForExit(std::chrono::milliseconds timeout) { return FChild->WaitForExit(timeout); }
-  // What the program wrote to its standard output and error.
-  std::string Output() const { return FChild->Output(); }
-  // Whether one of the program's threads has a name that starts with `name`.
-  bool HasThread(std::string_view name) const;
-  // Leaves the folder in place at the end, for looking at a failure.
-  void KeepFolder() { FFolder.Keep(); }
-
- private:
-  TemporaryFolder FFolder;  // outlives the program, which is killed first
-  std::filesystem::path FProgramFolder;
-  std::unique_ptr<ChildProcess> FChild;
-};
-
 // Polls `condition` every 10 ms until it holds or `timeout` has passed; true when it held.
 template <class Condition>
 bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
@@ -179,6 +141,3 @@ bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
-
-// The whole content of a file; empty when it cannot be read.
-std::string ReadFileBytes(const std::filesystem::path& file);

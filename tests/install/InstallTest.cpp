@@ -3,26 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenBoard.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/ScreenTest.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace screen_waits;
 namespace fs = std::filesystem;
 
 constexpr int IconSize = 32;
 
 constexpr auto ToolTimeout = 120s;
-constexpr auto StartTimeout = 15s;
-constexpr auto StepTimeout = 10s;
-constexpr auto ExitTimeout = 20s;
 
 // The entries of a .desktop file's [Desktop Entry] group.
 std::map<std::string, std::string> DesktopEntries(const fs::path& file) {
@@ -60,20 +58,14 @@ bool IsExecutable(const fs::path& file) {
   return (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
-class InstalledGame : public ::testing::Test {
+class InstalledGame : public ScreenTest {
  protected:
-  void TearDown() override {
-    if (!HasFailure()) return;
-    FTemp.Keep();
-    std::cerr << "Left for inspection: " << FTemp.Path() << '\n';
-  }
-
-  fs::path Prefix() const { return FTemp.Path() / "prefix"; }
-  fs::path Home() const { return FTemp.Path() / "home"; }
-  fs::path Data() const { return FTemp.Path() / "data"; }
+  fs::path Prefix() const { return Folder() / "prefix"; }
+  fs::path Home() const { return Folder() / "home"; }
+  fs::path Data() const { return Folder() / "data"; }
   // Where `make uninstall` finds the list of what was installed.
-  fs::path ManifestFolder() const { return FTemp.Path() / "build"; }
-  fs::path Log(const std::string& name) const { return FTemp.Path() / (name + ".log"); }
+  fs::path ManifestFolder() const { return Folder() / "build"; }
+  fs::path Log(const std::string& name) const { return Folder() / (name + ".log"); }
 
   // CMake's install of every rule, as `make install` runs it, with the user's folders given.
   // The list of installed files is taken away from the build folder, where the install of the
@@ -86,7 +78,7 @@ class InstalledGame : public ::testing::Test {
     unsetAlso.emplace_back("DESTDIR");
     ChildOptions install{{PLINKAR_CMAKE, "--install", PLINKAR_BUILD_DIR, "--prefix",
                           Prefix().string(), "--component", "Unspecified"},
-                         FTemp.Path(),
+                         Folder(),
                          Log("install"),
                          environment,
                          unsetAlso};
@@ -103,7 +95,7 @@ class InstalledGame : public ::testing::Test {
     // A make that runs this test must not hand its own settings down to this one.
     ChildOptions uninstall{{"make", "-C", PLINKAR_SOURCE_DIR, "--no-print-directory", "uninstall",
                             "BUILD=" + ManifestFolder().string(), "PREFIX=" + Prefix().string()},
-                           FTemp.Path(),
+                           Folder(),
                            Log("uninstall"),
                            {},
                            {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKEOVERRIDES"}};
@@ -154,8 +146,6 @@ class InstalledGame : public ::testing::Test {
     for (const fs::path& file : installed) EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_FALSE(fs::exists(ManifestFolder() / "install_manifest.txt"));
   }
-
-  TemporaryFolder FTemp;
 };
 
 TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighScores) {
@@ -165,53 +155,28 @@ TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighSco
   EXPECT_TRUE(fs::is_empty(Home())) << "the install wrote into HOME although XDG_DATA_HOME is set";
 
   // Started the way a player's own launcher might: a link elsewhere, another current folder.
-  const fs::path links = FTemp.Path() / "links";
-  const fs::path elsewhere = FTemp.Path() / "elsewhere";
+  const fs::path links = Folder() / "links";
+  const fs::path elsewhere = Folder() / "elsewhere";
   fs::create_directories(links);
   fs::create_directories(elsewhere);
   const fs::path link = links / "play-plinkar";
   fs::create_symlink(Prefix() / "Plinkar", link);
   const fs::path highScores = Prefix() / "plinkar.hs";
-  {
-    XSession x;
-    ChildProcess game({{link.string()},
-                       elsewhere,
-                       Log("game"),
-                       {"DISPLAY=" + x.DisplayName(), "SDL_AUDIODRIVER=dummy"},
-                       {"QT_QPA_PLATFORM"}});
-    std::optional<Window> window;
-    WaitUntil(StartTimeout, [&] {
-      window = x.FindTopLevel(" Plinkar");
-      return window || !game.Running();
-    });
-    ASSERT_TRUE(window) << "no game window; its output:\n" << game.Output();
-    // Started through a link of another name, the window still has the class its menu entry
-    // names.
-    EXPECT_EQ(x.ClassOf(*window).second,
-              DesktopEntries(Data() / "applications" / "plinkar.desktop")["StartupWMClass"]);
-    // Activation makes the table beside the real program before any input.
-    EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(highScores); }))
-        << "no high-score file in " << Prefix();
+  ASSERT_NO_FATAL_FAILURE(
+      Start({.Program = link, .WorkingFolder = elsewhere, .Set = {"SDL_AUDIODRIVER=dummy"}}));
+  // Started through a link of another name, the window still has the class its menu entry
+  // names.
+  EXPECT_EQ(X().ClassOf(Game().MainWindow()).second,
+            DesktopEntries(Data() / "applications" / "plinkar.desktop")["StartupWMClass"]);
+  // Activation makes the table beside the real program before any input.
+  EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(highScores); }))
+      << "no high-score file in " << Prefix();
 
-    const WindowGeometry at = x.GeometryOf(*window);
-    x.Click(at.X + SidePanel.Left + StartButton.Left + StartButton.Width / 2,
-            at.Y + SidePanel.Top + StartButton.Top + StartButton.Height / 2);
-    Cells dealt;
-    EXPECT_TRUE(WaitUntil(StepTimeout,
-                          [&] {
-                            const Grab board = x.GrabArea(*window, BoardPanel.Left, BoardPanel.Top,
-                                                          BoardPanel.Width, BoardPanel.Height);
-                            for (int c = 0; c < ColumnCount; ++c)
-                              for (int r = 0; r < RowCount; ++r)
-                                dealt[c][r] = ButtonAt(board, c, r);
-                            return BlockCount(dealt) == CellCount;
-                          }))
-        << "START GAME dealt no full board:\n"
-        << ToText(dealt);
-
-    x.SendDeleteWindow(*window);
-    EXPECT_EQ(game.WaitForExit(ExitTimeout), 0) << game.Output();
-  }
+  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  Cells dealt;
+  EXPECT_TRUE(Game().Deal(dealt, StepTimeout)) << "START GAME dealt no full board:\n"
+                                               << ToText(dealt);
+  EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_TRUE(fs::is_regular_file(highScores));
   EXPECT_FALSE(fs::exists(links / "plinkar.hs"));
   EXPECT_TRUE(fs::is_empty(elsewhere));

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/fuzz/HighScoreFuzz.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -13,8 +12,7 @@ namespace {
 TEST(FuzzCorpus, EveryKeptInputPasses) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(PLINKAR_FUZZ_CORPUS)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadFileBytes(entry.path());
     EXPECT_EQ(FuzzOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "")
         << entry.path().filename();
     ++count;

@@ -8,23 +8,18 @@
 #include "platform/controls/TColorButton.h"
 #include "platform/controls/TLabel.h"
 #include "platform/shell/Application.h"
-
-namespace {
-
-constexpr char Letters[] = "mgonptryf";
-
-}  // namespace
+#include "tests/support/BoardLetters.h"
 
 char LetterOf(TColor colour) {
   for (std::size_t i = 0; i < BlockColours.size(); ++i)
-    if (BlockColours[i] == colour) return Letters[i];
-  return colour == EmptyColour ? '.' : '#';
+    if (BlockColours[i] == colour) return ColourLetters[i];
+  return colour == EmptyColour ? EmptyLetter : '#';
 }
 
 TColor ColourOf(char letter) {
-  if (letter == '.') return EmptyColour;
-  for (std::size_t i = 0; i < BlockColours.size(); ++i)
-    if (Letters[i] == letter) return BlockColours[i];
+  if (letter == EmptyLetter) return EmptyColour;
+  const std::size_t i = ColourLetters.find(letter);
+  if (i != std::string_view::npos) return BlockColours[i];
   throw std::invalid_argument(std::string("no colour for letter ") + letter);
 }
 
@@ -59,8 +54,8 @@ void GameWindow::setBoard(const std::vector<std::string>& rows) {
     for (int c = 0; c < ColumnCount; ++c) {
       TColorButton& cell = FForm->Cell(c, r);
       cell.SetColor(ColourOf(rows[r][c]));
-      cell.SetVisible(rows[r][c] != '.');
-      if (rows[r][c] != '.') ++blocks;
+      cell.SetVisible(rows[r][c] != EmptyLetter);
+      if (rows[r][c] != EmptyLetter) ++blocks;
     }
   }
   FForm->BlocksLeft = blocks;

@@ -19,9 +19,8 @@ class GameWindow {
   TForm1* operator->() { return FForm.get(); }
   const std::string& dataDir() const { return FDataDir; }
 
-  // Lays out a board: ten rows of fourteen letters, one per colour (m maroon, g green,
-  // o olive, n navy, p purple, t teal, r red, y yellow, f fuchsia), '.' an empty cell.
-  // The counter and BlocksLeft are set to the number of blocks.
+  // Lays out a board spelt in tests/support/BoardLetters.h. The counter and BlocksLeft are set to
+  // the number of blocks.
   void setBoard(const std::vector<std::string>& rows);
   // The board in the same letters. A cell that breaks the rule "hidden exactly when white"
   // shows as 'W' (white but visible) or '?' (hidden but coloured).

@@ -8,10 +8,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/support/FileBytes.h"
 
 // A fresh folder for one test's files, removed with everything in it afterwards.
 class ScoreFolder {
@@ -39,10 +40,7 @@ class ScoreFolder {
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(File(name), std::ios::binary) << bytes;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const std::string& name) const { return ReadFileBytes(File(name)); }
   // Dates the file's last change `seconds` back, as if it had been left that long ago.
   void Age(const std::string& name, int seconds) const {
     const timespec when{std::time(nullptr) - seconds, 0};

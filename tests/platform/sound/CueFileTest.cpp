@@ -11,22 +11,16 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "platform/sound/CueFile.h"
 #include "tests/platform/sound/WavFile.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Watchdog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // A read that blocks ends the test program rather than hanging the suite.
 CueFile ReadWithin(const std::string& path, std::chrono::seconds timeout) {
@@ -110,7 +104,7 @@ TEST_P(CueFileKind, IsReadOnlyWhenARegularFileOfACuesSize) {
   const CueFile cue = ReadWithin(path.string(), std::chrono::seconds(10));
   EXPECT_EQ(cue.Status, GetParam().expected);
   if (GetParam().expected == CueFileStatus::Read)
-    EXPECT_EQ(cue.Bytes, FileBytes(path));
+    EXPECT_EQ(std::string(cue.Bytes.begin(), cue.Bytes.end()), ReadFileBytes(path));
   else
     EXPECT_TRUE(cue.Bytes.empty());
 }

@@ -8,9 +8,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <iostream>
 
-#include "tests/harness/ScreenGame.h"
+#include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/platform/sound/WavFile.h"
 
@@ -41,41 +40,32 @@ const OddCue OddCues[] = {
      }},
 };
 
-class OddCueOnScreen : public ::testing::TestWithParam<OddCue> {
+class OddCueOnScreen : public ScreenTest, public ::testing::WithParamInterface<OddCue> {
  protected:
-  OddCueOnScreen() : FRun(PLINKAR_PROGRAM, FX.DisplayName()) {
+  void SetUp() override {
+    PlaceProgram();
     for (const char* cue : {"floop.wav", "sound005.wav"}) {
-      fs::remove(FRun.ProgramFolder() / cue);
-      GetParam().make(FRun.ProgramFolder() / cue);
+      fs::remove(ProgramFolder() / cue);
+      ASSERT_NO_FATAL_FAILURE(GetParam().make(ProgramFolder() / cue));
     }
+    ASSERT_NO_FATAL_FAILURE(Start());
   }
-
-  void TearDown() override {
-    if (!HasFailure()) return;
-    FRun.KeepFolder();
-    std::cerr << "Left for inspection: " << FRun.WorkFolder() << "\nProgram output:\n"
-              << FRun.Output() << '\n';
-  }
-
-  XSession FX;
-  ProgramRun FRun;
 };
 
 TEST_P(OddCueOnScreen, MovesGoOnAsUsual) {
-  ScreenGame game(FX, FRun, StartTimeout);
-  ASSERT_TRUE(game.Deal(StepTimeout)) << "START GAME dealt no full board";
-  Cells board = game.ReadBoard();
-  for (int move = 1; move <= Moves && !game.FindMessage(); ++move) {
+  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  Cells board;
+  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board";
+  for (int move = 1; move <= Moves && !Game().FindMessage(); ++move) {
     const std::optional<CellPosition> at = FindMove(board);
     ASSERT_TRUE(at) << ToText(board);
-    ASSERT_TRUE(game.PlayMove(board, *at, StepTimeout))
+    ASSERT_TRUE(Game().PlayMove(board, *at, StepTimeout))
         << "move " << move << " did not end; the board shows:\n"
-        << ToText(game.ReadBoard()) << "expected:\n"
+        << ToText(Game().ReadBoard()) << "expected:\n"
         << ToText(board);
   }
   // The window still answers: it closes when asked.
-  FX.SendDeleteWindow(game.MainWindow());
-  EXPECT_EQ(FRun.WaitForExit(ExitTimeout), 0) << FRun.Output();
+  EXPECT_EQ(Close(), 0) << Program().Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OddCueOnScreen, ::testing::ValuesIn(OddCues),

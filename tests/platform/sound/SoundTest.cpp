@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include "platform/sound/CueConversion.h"
 #include "platform/sound/Sound.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
+#include "tests/support/FileBytes.h"
 
 // These cases hear the game's cues through SDL's disk audio driver, which writes what reaches
 // the device into a file, in the device's format: 44100 Hz, signed 16-bit, mono.
@@ -44,8 +44,7 @@ std::string OutputPath() {
 
 // The device's output so far as runs of equal samples.
 std::vector<SampleRun> OutputRuns() {
-  std::ifstream file(OutputPath(), std::ios::binary);
-  std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadFileBytes(OutputPath());
   std::vector<SampleRun> runs;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     auto value = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
@@ -190,12 +189,9 @@ TEST_F(Sound, CueOfAnotherFormatIsConvertedToTheDevice) {
 // Every file that cannot give a cue of a few seconds is refused without being read through, and
 // the sound service goes on: nothing hangs on a FIFO, nothing reads a device or 100 MB.
 TEST_F(Sound, UnreadableCueIsSilentAndRaisesNothing) {
-  std::vector<std::uint8_t> valid;
   WriteWav(InFolder("valid.wav"), {}, ConstantSamples16(1000, 100));
-  {
-    std::ifstream file(InFolder("valid.wav"), std::ios::binary);
-    valid.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  const std::string validFile = ReadFileBytes(InFolder("valid.wav"));
+  const std::vector<std::uint8_t> valid(validFile.begin(), validFile.end());
   const struct {
     const char* name;
     std::vector<std::uint8_t> bytes;
