@@ -47,7 +47,8 @@ uninstall:
 	@rmdir --ignore-fail-on-non-empty "$(PREFIX)" 2>/dev/null || true
 
 # A move on the offscreen window; then start-up under Xvfb, beside a bare Qt window for the
-# machine's floor; then the idle game after a whole game with sound.
+# machine's floor; then the idle game after a whole game with sound; then the entry of a score
+# with huge tables and a huge paste into the player's field.
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move
 	$(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar
@@ -55,6 +56,8 @@ bench: build
 	$(BUILD)/bench/bench_idle_after_game $(BUILD)/bin/Plinkar
 	for table in fifo dev-zero folder 1g-sparse 100m line-1m line-10m; do \
 	  $(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar 3 1 $$table || exit 1; done
+	for edge in table-1g-sparse table-100m-no-line-end table-line-over-bound paste-1m paste-50m; do \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_edges $$edge || exit 1; done
 
 # Fuzzes the high-score reader and placement (clang's libFuzzer); what it finds joins the
 # corpus that `make test` replays.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenGame.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TColorButton.h"
@@ -28,12 +29,6 @@
 #include "ui/Plinkar1.h"
 
 namespace {
-
-double Seconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A block with an equal neighbour, or none.
 bool FindGroup(TForm1& form, int& column, int& row) {
@@ -52,16 +47,6 @@ bool FindGroup(TForm1& form, int& column, int& row) {
   }
   return false;
 }
-
-// Closes every dialog as soon as it shows, without polling that would cost CPU time.
-class DialogCloser : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && event->type() == QEvent::Show)
-      QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-    return false;
-  }
-};
 
 struct Move {
   double wall, cpu;
