@@ -269,24 +269,41 @@ INSTANTIATE_TEST_SUITE_P(Platforms, OnSway, ::testing::Values(true, false),
                            return info.param ? "Native" : "XWayland";
                          });
 
-// With the named Wayland socket dead and no X display, the game says in one line what it
-// tried, and ends with status 1. No compositor is needed.
-TEST(WaylandStart, DeadSocketGivesOneLineAndStatusOne) {
+// The game's output and exit code when it starts with no compositor to be had: the named
+// Wayland socket is dead, and `extra` says what else it finds.
+int StartWithDeadSocket(const std::vector<std::string>& extra, std::string& output) {
   TemporaryFolder folder;
   const fs::path log = folder.Path() / "output.log";
-  const int code =
-      RunToEnd({{"env", "-i", "PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + folder.Path().string(),
-                 "WAYLAND_DISPLAY=wayland-dead", "SDL_AUDIODRIVER=dummy", PLINKAR_PROGRAM},
-                "/",
-                log,
-                {},
-                {}},
-               ExitTimeout);
-  const std::string output = ReadFileBytes(log);
-  EXPECT_EQ(code, 1) << output;
+  std::vector<std::string> arguments = {"env",
+                                        "-i",
+                                        "PATH=/usr/bin:/bin",
+                                        "XDG_RUNTIME_DIR=" + folder.Path().string(),
+                                        "WAYLAND_DISPLAY=wayland-dead",
+                                        "SDL_AUDIODRIVER=dummy"};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  arguments.push_back(PLINKAR_PROGRAM);
+  const int code = RunToEnd({arguments, "/", log, {}, {}}, ExitTimeout);
+  output = ReadFileBytes(log);
+  return code;
+}
+
+// It says in one line what it tried, and ends with status 1.
+TEST(WaylandStart, DeadSocketAloneGivesOneLineAndStatusOne) {
+  std::string output;
+  EXPECT_EQ(StartWithDeadSocket({}, output), 1) << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
   EXPECT_NE(output.find("\"wayland-dead\""), std::string::npos) << output;
   EXPECT_NE(output.find("no display is set"), std::string::npos) << output;
+}
+
+TEST(WaylandStart, DeadSocketAndDeadXDisplayGiveOneLineAndStatusOne) {
+  // No X server has a display number this high, so its socket is never there.
+  const std::string display = ":2147483000";
+  std::string output;
+  EXPECT_EQ(StartWithDeadSocket({"DISPLAY=" + display}, output), 1) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_NE(output.find("\"wayland-dead\""), std::string::npos) << output;
+  EXPECT_NE(output.find("\"" + display + "\""), std::string::npos) << output;
 }
 
 }  // namespace
