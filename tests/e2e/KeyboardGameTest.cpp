@@ -21,10 +21,6 @@ using namespace screen_waits;
 constexpr auto TabTimeout = 2s;
 constexpr int PointsPerBlockWithDesignColours = 30;
 
-bool SamePlace(const std::optional<CellPosition>& a, CellPosition b) {
-  return a && a->Column == b.Column && a->Row == b.Row;
-}
-
 std::string Where(const std::optional<CellPosition>& p) {
   if (!p) return "nowhere on the board";
   return "(" + std::to_string(p->Column) + ", " + std::to_string(p->Row) + ")";

@@ -59,10 +59,6 @@ bool Painted(const Grab& dialog) {
          dialog.At(dialog.Width() - 2, dialog.Height() - 2) == corner;
 }
 
-bool SamePlace(const std::optional<CellPosition>& a, CellPosition b) {
-  return a && a->Column == b.Column && a->Row == b.Row;
-}
-
 class OnSway : public ::testing::TestWithParam<bool> {
  protected:
   bool Native() const { return GetParam(); }

@@ -179,6 +179,10 @@ bool ShowsFocus(const Grab& grab, int left, int top, int bevel) {
          (~grab.At(left + bevel + 3, top + bevel + 3) & White);
 }
 
+bool SamePlace(const std::optional<CellPosition>& a, CellPosition b) {
+  return a && a->Column == b.Column && a->Row == b.Row;
+}
+
 std::optional<CellPosition> FocusedCell(const Grab& panel) {
   for (int c = 0; c < ColumnCount; ++c)
     for (int r = 0; r < RowCount; ++r)

@@ -68,6 +68,8 @@ Cells AfterMove(const Cells& cells, CellPosition at);
 // Whether a focused button shows its dotted rectangle one pixel inside its bevel, in the
 // inverse of its face; its first dot is at the rectangle's top left corner.
 bool ShowsFocus(const Grab& grab, int left, int top, int bevel);
+// Whether the focus, `a`, is on the block at `b`.
+bool SamePlace(const std::optional<CellPosition>& a, CellPosition b);
 // The block whose button shows the focus, if any.
 std::optional<CellPosition> FocusedCell(const Grab& panel);
 // Whether START GAME shows the focus, in a grab of the side panel.
