@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libsdl2-dev libjpeg-dev libgtest-dev
   libx11-dev libxtst-dev fonts-liberation xvfb xauth xdotool x11-utils imagemagick valgrind
   dbus-daemon at-spi2-core openbox
+  libwayland-dev qt6-wayland sway xwayland wtype grim jq
 )
 
 missing=()

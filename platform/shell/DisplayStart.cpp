@@ -22,8 +22,14 @@ struct THeldMessage {
 
 std::vector<THeldMessage>* HeldMessages = nullptr;
 
+// What the toolkit says of each window system it could not reach: X through its xcb plugin,
+// Wayland through its Wayland plugin (which names the errno of the failed connection).
 bool SaysNoDisplay(const THeldMessage& message) {
   return message.Text.contains("could not connect to display");
+}
+
+bool SaysNoWaylandDisplay(const THeldMessage& message) {
+  return message.Text.startsWith("Failed to create wl_display");
 }
 
 std::string TriedDisplay() {
@@ -32,13 +38,34 @@ std::string TriedDisplay() {
   return "the display \"" + display.toStdString() + "\" could not be opened";
 }
 
+// A Wayland display's name is a socket in XDG_RUNTIME_DIR unless it is a path; without a name the
+// library tries "wayland-0".
+std::string TriedWaylandDisplay() {
+  const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+  const std::string shown = name.isEmpty() ? "wayland-0" : name.toStdString();
+  std::string line = "the Wayland display \"" + shown + "\"";
+  if (name.isEmpty()) line += " (WAYLAND_DISPLAY is empty)";
+  line += " could not be opened";
+  if (!name.startsWith('/') && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    line += " (XDG_RUNTIME_DIR is empty)";
+  return line;
+}
+
 [[noreturn]] void EndWithoutToolkit(const QString& fatal) {
   bool noDisplay = false;
-  for (const THeldMessage& held : *HeldMessages) noDisplay |= SaysNoDisplay(held);
+  bool noWaylandDisplay = false;
+  for (const THeldMessage& held : *HeldMessages) {
+    noDisplay |= SaysNoDisplay(held);
+    noWaylandDisplay |= SaysNoWaylandDisplay(held);
+  }
+  // Wayland is tried first when a Wayland display is named, X after it; each one tried is told.
+  std::string tried;
+  if (noWaylandDisplay) tried = TriedWaylandDisplay();
+  if (noDisplay) tried += (tried.empty() ? "" : ", and ") + TriedDisplay();
   const std::string title = ProgramTitle(ProgramFile());
   const std::string line =
-      noDisplay
-          ? title + ": cannot show the game: " + TriedDisplay() + "\n"
+      !tried.empty()
+          ? title + ": cannot show the game: " + tried + "\n"
           : title + ": cannot start the window system: " + fatal.simplified().toStdString() + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
@@ -61,7 +88,10 @@ void StartOnDisplay(const std::function<void()>& startToolkit) {
   qInstallMessageHandler(previous);
   HeldMessages = nullptr;
   for (const THeldMessage& message : held) {
-    const QMessageLogContext context(nullptr, 0, nullptr, message.Category.constData());
+    // A message logged without a category (as the Wayland plugin's are) is passed on without
+    // one: an empty category would be printed as ": " before the text.
+    const char* category = message.Category.isEmpty() ? nullptr : message.Category.constData();
+    const QMessageLogContext context(nullptr, 0, nullptr, category);
     qt_message_output(message.Type, context, message.Text);
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/shell/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -54,7 +55,15 @@ void TForm::resizeEvent(QResizeEvent* event) {
   AlignControls();
 }
 
+// While a modal message is open, a request to close a window waits for the message to be answered.
+// The toolkit holds back such a request from an X window manager itself, but a Wayland
+// compositor's request reaches the window all the same.
 void TForm::closeEvent(QCloseEvent* event) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != this) {
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   if (Application && Application->MainForm() == this) Application->Terminate();
 }

@@ -20,48 +20,32 @@ using namespace screen_waits;
 constexpr auto TabTimeout = 2s;
 constexpr int PointsPerBlockWithDesignColours = 30;
 
-constexpr Rgb24 Inverted(Rgb24 pixel) {
-  return ~pixel & 0xFFFFFF;
-}
-
-// A focused colour button shows a dotted rectangle one pixel inside its bevel, in the
-// inverse of its face; its first dot is at the rectangle's top left corner.
-bool ShowsFocus(const Grab& grab, int left, int top, int bevel) {
-  return grab.At(left + bevel + 1, top + bevel + 1) ==
-         Inverted(grab.At(left + bevel + 3, top + bevel + 3));
-}
-
-std::optional<CellPosition> FocusedCell(const Grab& panel) {
-  for (int c = 0; c < ColumnCount; ++c)
-    for (int r = 0; r < RowCount; ++r)
-      if (ButtonAt(panel, c, r) >= 0 && ShowsFocus(panel, CellLeft(c), CellTop(r), CellBevel))
-        return CellPosition{c, r};
-  return std::nullopt;
-}
-
-bool SamePlace(const std::optional<CellPosition>& a, CellPosition b) {
-  return a && a->Column == b.Column && a->Row == b.Row;
-}
-
 std::string Where(const std::optional<CellPosition>& p) {
   if (!p) return "nowhere on the board";
   return "(" + std::to_string(p->Column) + ", " + std::to_string(p->Row) + ")";
 }
 
-// The first block from `from` in steps of (dc, dr), as the arrow keys find it; `from` itself
-// when the edge comes first.
-CellPosition Along(const Cells& cells, CellPosition from, int dc, int dr) {
-  for (int c = from.Column + dc, r = from.Row + dr;
-       c >= 0 && c < ColumnCount && r >= 0 && r < RowCount; c += dc, r += dr)
-    if (cells[c][r] >= 0) return {c, r};
-  return from;
+unsigned long KeysymOf(ArrowKey key) {
+  switch (key) {
+    case ArrowKey::Left:
+      return XK_Left;
+    case ArrowKey::Right:
+      return XK_Right;
+    case ArrowKey::Up:
+      return XK_Up;
+    case ArrowKey::Down:
+      break;
+  }
+  return XK_Down;
 }
 
 class KeyboardGame : public ScreenTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start()); }
 
-  bool StartGameShowsFocus() { return ShowsFocus(Game().GrabSidePanel(StartButton), 0, 0, 4); }
+  bool StartGameShowsFocus() {
+    return ::StartGameShowsFocus(Game().GrabSidePanel({0, 0, SidePanel.Width, SidePanel.Height}));
+  }
 
   // Presses the arrow key and waits until the focus shows where the key must take it.
   void Arrow(unsigned long keysym, CellPosition expected) {
@@ -76,19 +60,10 @@ class KeyboardGame : public ScreenTest {
     FFocus = expected;
   }
 
-  // Down to the bottom row, along it, then up: blocks stand on the bottom row from column 0
-  // on, and every column's blocks stand on each other.
   void WalkTo(const Cells& cells, CellPosition target) {
-    for (CellPosition next; (next = Along(cells, FFocus, 0, 1)).Row != FFocus.Row;)
-      ASSERT_NO_FATAL_FAILURE(Arrow(XK_Down, next));
-    while (FFocus.Column != target.Column) {
-      const int step = target.Column > FFocus.Column ? 1 : -1;
-      const CellPosition next = Along(cells, FFocus, step, 0);
-      ASSERT_NE(next.Column, FFocus.Column) << "no way along the row to " << Where(target);
-      ASSERT_NO_FATAL_FAILURE(Arrow(step > 0 ? XK_Right : XK_Left, next));
-    }
-    while (FFocus.Row > target.Row)
-      ASSERT_NO_FATAL_FAILURE(Arrow(XK_Up, Along(cells, FFocus, 0, -1)));
+    for (const ArrowStep& step : ArrowsTo(cells, FFocus, target))
+      ASSERT_NO_FATAL_FAILURE(Arrow(KeysymOf(step.Key), step.To));
+    ASSERT_TRUE(SamePlace(FFocus, target)) << "no way along the board to " << Where(target);
   }
 
   CellPosition FFocus;

@@ -175,3 +175,53 @@ std::size_t DistinctCentres(const Grab& panel) {
       colours.insert(panel.At(CellLeft(c) + CellSize / 2, CellTop(r) + CellSize / 2));
   return colours.size();
 }
+
+bool ShowsFocus(const Grab& grab, int left, int top, int bevel) {
+  return grab.At(left + bevel + 1, top + bevel + 1) ==
+         (~grab.At(left + bevel + 3, top + bevel + 3) & White);
+}
+
+bool SamePlace(const std::optional<CellPosition>& a, CellPosition b) {
+  return a && a->Column == b.Column && a->Row == b.Row;
+}
+
+std::optional<CellPosition> FocusedCell(const Grab& panel) {
+  for (int c = 0; c < ColumnCount; ++c)
+    for (int r = 0; r < RowCount; ++r)
+      if (ButtonAt(panel, c, r) >= 0 && ShowsFocus(panel, CellLeft(c), CellTop(r), CellBevel))
+        return CellPosition{c, r};
+  return std::nullopt;
+}
+
+bool StartGameShowsFocus(const Grab& side) {
+  constexpr int StartButtonBevel = 4;
+  return ShowsFocus(side, StartButton.Left, StartButton.Top, StartButtonBevel);
+}
+
+CellPosition Along(const Cells& cells, CellPosition from, int dc, int dr) {
+  for (int c = from.Column + dc, r = from.Row + dr;
+       c >= 0 && c < ColumnCount && r >= 0 && r < RowCount; c += dc, r += dr)
+    if (cells[c][r] >= 0) return {c, r};
+  return from;
+}
+
+std::vector<ArrowStep> ArrowsTo(const Cells& cells, CellPosition from, CellPosition target) {
+  std::vector<ArrowStep> steps;
+  CellPosition at = from;
+  for (CellPosition next; (next = Along(cells, at, 0, 1)).Row != at.Row; at = next)
+    steps.push_back({ArrowKey::Down, next});
+  while (at.Column != target.Column) {
+    const int step = target.Column > at.Column ? 1 : -1;
+    const CellPosition next = Along(cells, at, step, 0);
+    if (next.Column == at.Column) return steps;
+    steps.push_back({step > 0 ? ArrowKey::Right : ArrowKey::Left, next});
+    at = next;
+  }
+  while (at.Row > target.Row) {
+    const CellPosition next = Along(cells, at, 0, -1);
+    if (next.Row == at.Row) return steps;
+    steps.push_back({ArrowKey::Up, next});
+    at = next;
+  }
+  return steps;
+}

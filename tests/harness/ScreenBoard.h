@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/BoardGeometry.h"
 #include "tests/harness/XSession.h"
@@ -63,3 +64,28 @@ Cells Marked(const Cells& cells, CellPosition at);
 // shift's twelve passes run, each moving every column right of the first empty one a place
 // to the left.
 Cells AfterMove(const Cells& cells, CellPosition at);
+
+// Whether a focused button shows its dotted rectangle one pixel inside its bevel, in the
+// inverse of its face; its first dot is at the rectangle's top left corner.
+bool ShowsFocus(const Grab& grab, int left, int top, int bevel);
+// Whether the focus, `a`, is on the block at `b`.
+bool SamePlace(const std::optional<CellPosition>& a, CellPosition b);
+// The block whose button shows the focus, if any.
+std::optional<CellPosition> FocusedCell(const Grab& panel);
+// Whether START GAME shows the focus, in a grab of the side panel.
+bool StartGameShowsFocus(const Grab& side);
+
+// The first block from `from` in steps of (dc, dr), as the arrow keys find it; `from` itself
+// when the edge comes first.
+CellPosition Along(const Cells& cells, CellPosition from, int dc, int dr);
+
+enum class ArrowKey { Left, Right, Up, Down };
+// An arrow key pressed and the block it must take the focus to.
+struct ArrowStep {
+  ArrowKey Key;
+  CellPosition To;
+};
+// The arrow keys from `from` to `target`: down to the bottom row, along it, then up. Blocks
+// stand on the bottom row from column 0 on, and every column's blocks stand on each other.
+// The steps stop short of `target` where no block leads on.
+std::vector<ArrowStep> ArrowsTo(const Cells& cells, CellPosition from, CellPosition target);

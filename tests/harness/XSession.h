@@ -27,6 +27,7 @@ class Grab {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   Rgb24 At(int x, int y) const;
+  bool operator==(const Grab&) const = default;
   // The grab as a binary PPM picture, for looking at a failure afterwards.
   void SavePpm(const std::filesystem::path& file) const;
 
@@ -42,6 +43,7 @@ struct WindowGeometry {
   int Y = 0;
   int Width = 0;
   int Height = 0;
+  bool operator==(const WindowGeometry&) const = default;
 };
 
 // How far a window manager's frame reaches beyond the window on each side.

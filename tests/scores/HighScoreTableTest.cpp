@@ -112,7 +112,8 @@ TEST(HighScoreTable, DefaultFileIsNineLinesFrom1000Down) {
 // Reading stops at that byte, however much follows.
 TEST(HighScoreTable, ALineLongerThanAnyTheGameWritesIsAnInputOutputError) {
   const std::string longest(MaxLineBytes, 'n');
-  THighScoreReader atTheBound(longest + "\r\n");
+  const std::string longestLine = longest + "\r\n";  // the reader looks at bytes it does not own
+  THighScoreReader atTheBound(longestLine);
   EXPECT_EQ(atTheBound.ReadLine(), longest);
   EXPECT_FALSE(HoldsNineLines(longest + "\r\n"));
 
@@ -121,7 +122,8 @@ TEST(HighScoreTable, ALineLongerThanAnyTheGameWritesIsAnInputOutputError) {
   EXPECT_FALSE(HoldsNineLines(over.substr(1)));
   // The LF of a line end, even when it comes in the next piece read, is no part of a line.
   EXPECT_FALSE(HoldsNineLines("a\r\n" + longest));
-  THighScoreReader overTheBound(over + "\r\n");
+  const std::string overLine = over + "\r\n";
+  THighScoreReader overTheBound(overLine);
   try {
     overTheBound.ReadLine();
     FAIL() << "a line over the bound was read";
