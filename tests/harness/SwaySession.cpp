@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -179,6 +181,28 @@ void SwaySession::CopyProgram(const fs::path& programFile) {
   }
 }
 
+// A sanitizer build's settings reach the program as they reach every other test's. A file of
+// suppressions they name is copied where the test's user may read it.
+std::vector<std::string> SwaySession::SanitizerSettings() const {
+  std::vector<std::string> settings;
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* value = std::getenv(name);
+    if (!value) continue;
+    std::string options = value;
+    const std::string key = "suppressions=";
+    if (const std::size_t at = options.find(key); at != std::string::npos) {
+      const std::size_t from = at + key.size();
+      const std::size_t end = std::min(options.find(':', from), options.size());
+      const fs::path copy = FHomeFolder / (std::string(name) + ".supp");
+      fs::copy_file(options.substr(from, end - from), copy, fs::copy_options::overwrite_existing);
+      GiveTo(copy, FUid, FGid);
+      options.replace(from, end - from, copy.string());
+    }
+    settings.push_back(std::string(name) + "=" + options);
+  }
+  return settings;
+}
+
 std::unique_ptr<ChildProcess> SwaySession::StartProgram(
     bool native, const std::vector<std::string>& extra) const {
   std::vector<std::string> arguments = {
@@ -190,6 +214,8 @@ std::unique_ptr<ChildProcess> SwaySession::StartProgram(
       "LANG=C.UTF-8",
       "SDL_AUDIODRIVER=dummy",
       native ? "WAYLAND_DISPLAY=" + FWaylandDisplay : "DISPLAY=" + FXDisplay};
+  const std::vector<std::string> sanitizers = SanitizerSettings();
+  arguments.insert(arguments.end(), sanitizers.begin(), sanitizers.end());
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   for (const std::string& part : AsUser()) arguments.push_back(part);
   arguments.push_back(FProgram.string());

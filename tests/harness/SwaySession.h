@@ -62,6 +62,7 @@ class SwaySession {
   void KeepFolder() { FFolder.Keep(); }
 
  private:
+  std::vector<std::string> SanitizerSettings() const;
   // Runs a tool as root against sway's sockets and returns its standard output and error;
   // throws when it fails.
   std::string Run(const std::vector<std::string>& arguments) const;
