@@ -106,7 +106,7 @@ TEST(ScreenReader, HearsWhatAMoveDidToTheCellsAndTheScore) {
   EXPECT_EQ(NameOf(&game->Cell(3, 0)), "empty, column 3, row 0");
   EXPECT_EQ(ValueOf(&game->Cell(3, 1)), "empty");
   EXPECT_EQ(NameOf(&game->Cell(4, 7)), "red, column 4, row 7") << "a cell the move left alone";
-  EXPECT_EQ(NameOf(game->vScore), "score");
+  EXPECT_EQ(NameOf(game->vScore), "score 60");
   EXPECT_EQ(ValueOf(game->vScore), "60");
   QAccessibleValueInterface* score =
       QAccessible::queryAccessibleInterface(game->vScore)->valueInterface();
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
               "Number of colours", "5"},
         Named{"StartGame", [](TForm1& f) { return f.bStart; }, "START GAME", ""},
         Named{"Counter", [](TForm1& f) { return f.bteller; }, "140 blocks left", {}},
-        Named{"Score", [](TForm1& f) { return f.vScore; }, "score", "0"},
+        Named{"Score", [](TForm1& f) { return f.vScore; }, "score 0", "0"},
         Named{"List", [](TForm1& f) { return f.Memo1; }, "HIGHSCORES", {}},
         Named{"SoundSwitch", [](TForm1& f) { return f.xSound; }, "sound", {}},
         Named{"PlayerLabel", [](TForm1& f) { return f.Label1; }, "Player", {}},
