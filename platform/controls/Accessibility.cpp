@@ -224,8 +224,10 @@ void TFocusNews::Keep(const std::string& news) {
 TFocusNews::~TFocusNews() {
   NewsPending = false;
   if (!FKept || News.isEmpty()) return;
+  // Only a block or START GAME tells the news; presenting another control again would only
+  // repeat it (a click takes no focus, so the focus may be anywhere).
   QWidget* focus = QApplication::focusWidget();
-  if (!focus) return;
+  if (!dynamic_cast<TColorButton*>(focus)) return;
   NewsHolder = focus;
   // The focus moved while the news was held: Qt's focus event already tells the new control,
   // and the reader reads its description (the news) when it presents it.

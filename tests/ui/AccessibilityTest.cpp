@@ -232,6 +232,23 @@ TEST(ScreenReader, HearsTheMoveWithTheBlockTheFocusWentTo) {
   EXPECT_EQ(NameOf(game->bteller), "3 blocks left");
 }
 
+// A click takes no focus: the player's name field keeps it and is not presented again.
+TEST(ScreenReader, HearsNoRepeatOfAFieldAfterAClick) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[7][3] = rows[8][3] = 'g';
+  rows[9][12] = rows[9][13] = 'p';
+  game.setBoard(rows);
+  ASSERT_TRUE(game.activate());
+  game->Edit1->setFocus();
+  Listener listener;
+  FastClock clock;
+  game.click(3, 7);
+  ASSERT_EQ(NameOf(game->bteller), "138 blocks left");
+  ASSERT_EQ(QApplication::focusWidget(), game->Edit1);
+  EXPECT_EQ(listener.Count(game->Edit1, QAccessible::Focus), 0);
+}
+
 TEST(ScreenReader, HearsThatALoneBlockRemovedNothing) {
   GameWindow game;
   std::vector<std::string> rows = Checkerboard();
