@@ -1,6 +1,7 @@
 // Board preparation at activation and the deal of START GAME.
 
 #include "platform/base/Random.h"
+#include "platform/controls/Accessibility.h"
 #include "platform/controls/TColorButton.h"
 #include "platform/controls/TLabel.h"
 #include "platform/controls/TSpinEdit.h"
@@ -28,6 +29,7 @@ void TForm1::PrepareBoard() {
 }
 
 void TForm1::bStartClick(TComponent*) {
+  TFocusNews news;  // START GAME keeps the focus and says "140 blocks left"
   for (int r = 0; r < RowCount; ++r) {
     for (int c = 0; c < ColumnCount; ++c) {
       TColorButton& cell = Cell(c, r);
@@ -38,6 +40,7 @@ void TForm1::bStartClick(TComponent*) {
   bteller->SetCaption(BlocksLeftCaption(CellCount));
   vScore->SetValue(0);
   BlocksLeft = CellCount;
+  news.Set([this] { return bteller->Caption(); });
 }
 
 int TForm1::ColourCount() const {

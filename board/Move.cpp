@@ -1,8 +1,11 @@
 // A move: the click on a cell, the marking of its group and the pause before the collapse.
 
 #include "platform/base/Clock.h"
+#include "platform/controls/Accessibility.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TColorButton.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TVrNum.h"
 #include "platform/shell/Application.h"
 #include "platform/sound/Sound.h"
 #include "ui/Plinkar1.h"
@@ -44,12 +47,21 @@ void TForm1::b00Click(TComponent* Sender) {
   if (colour == EmptyColour) return;
 
   MoveGuard guard(FMoveRunning);
+  const int blocksBefore = BlocksLeft;
   PlayCue(colour == clMaroon || colour == clNavy ? "sound005.wav" : "floop.wav");
   NextBlock(column, row, colour);
   Pause();
   if (Application->Terminated()) return;  // the window closed during the pause
-  if (DestroyBlocks()) ColShift();
-  KeepFocusOnBoard();
+  {
+    // Told with the block under the focus once the move is over, before any end message.
+    TFocusNews news;
+    if (DestroyBlocks()) ColShift();
+    news.Set([&] {
+      return std::string(BlocksLeft == blocksBefore ? "lone block, nothing removed, " : "") +
+             bteller->Caption() + ", score " + std::to_string(vScore->Value());
+    });
+    KeepFocusOnBoard();
+  }
   EndOfMove();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/controls/Accessibility.h"
 #include "platform/controls/QtColor.h"
 #include "platform/controls/QtFont.h"
 
@@ -101,6 +102,7 @@ TSpinEdit::TSpinEdit(TComponent* owner, std::string name)
   setBackgroundRole(QPalette::Base);
   FEditor->setText("0");
   FEditor->installEventFilter(this);
+  UseAccessibleControls();  // the editor reads as the spin button
   // A step comes with the press and with every repeat, not again with the release.
   connect(FUp, &QAbstractButton::pressed, this, [this] { Step(+1); });
   connect(FDown, &QAbstractButton::pressed, this, [this] { Step(-1); });
@@ -185,6 +187,8 @@ void TSpinEdit::Step(int direction) {
   const long long next =
       static_cast<long long>(Value()) + static_cast<long long>(direction) * FIncrement;
   SetValue(static_cast<int>(std::clamp<long long>(next, INT_MIN, INT_MAX)));
+  // A reader says the new value (Orca speaks value changes of the focused spin button).
+  NotifyValueChanged(FEditor, Value());
 }
 
 void TSpinEdit::BringIntoRange() {

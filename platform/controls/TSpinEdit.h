@@ -26,6 +26,9 @@ class TSpinEdit : public QWidget, public TControl {
   void SetMinValue(int value);
   void SetMaxValue(int value);
   void SetIncrement(int step);
+  int MinValue() const { return FMinValue; }
+  int MaxValue() const { return FMaxValue; }
+  int Increment() const { return FIncrement; }
   void SetColor(TColor color);
   void SetFont(const TFont& font);
   // The editor, which holds the focus, takes the name as well.

@@ -38,6 +38,14 @@ std::string NameOf(QObject* object) {
 std::string ValueOf(QObject* object) {
   return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Value).toStdString();
 }
+std::string DescriptionOf(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object)
+      ->text(QAccessible::Description)
+      .toStdString();
+}
+QAccessible::Id IdOf(QObject* object) {
+  return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(object));
+}
 
 // What the toolkit told the reader, kept while it lives.
 struct Notice {
@@ -106,7 +114,7 @@ TEST(ScreenReader, HearsWhatAMoveDidToTheCellsAndTheScore) {
   EXPECT_EQ(NameOf(&game->Cell(3, 0)), "empty, column 3, row 0");
   EXPECT_EQ(ValueOf(&game->Cell(3, 1)), "empty");
   EXPECT_EQ(NameOf(&game->Cell(4, 7)), "red, column 4, row 7") << "a cell the move left alone";
-  EXPECT_EQ(NameOf(game->vScore), "score");
+  EXPECT_EQ(NameOf(game->vScore), "score 60");
   EXPECT_EQ(ValueOf(game->vScore), "60");
   QAccessibleValueInterface* score =
       QAccessible::queryAccessibleInterface(game->vScore)->valueInterface();
@@ -167,13 +175,142 @@ INSTANTIATE_TEST_SUITE_P(
               "Number of colours", "5"},
         Named{"StartGame", [](TForm1& f) { return f.bStart; }, "START GAME", ""},
         Named{"Counter", [](TForm1& f) { return f.bteller; }, "140 blocks left", {}},
-        Named{"Score", [](TForm1& f) { return f.vScore; }, "score", "0"},
+        Named{"Score", [](TForm1& f) { return f.vScore; }, "score 0", "0"},
         Named{"List", [](TForm1& f) { return f.Memo1; }, "HIGHSCORES", {}},
         Named{"SoundSwitch", [](TForm1& f) { return f.xSound; }, "sound", {}},
         Named{"PlayerLabel", [](TForm1& f) { return f.Label1; }, "Player", {}},
         Named{"Title", [](TForm1& f) { return f.fcLabel1; }, "Plinkar", {}},
         Named{"Board", [](TForm1& f) { return f.Panel1; }, "board", {}}),
     [](const auto& info) { return std::string(info.param.control); });
+
+// Orca presents a control again only as a new focus: after a move that left the focus where it
+// was, the cell comes back as a new accessible object with the news as its description.
+TEST(ScreenReader, HearsTheMoveWithTheFocusedBlock) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[7][3] = rows[8][3] = 'g';
+  rows[9][12] = rows[9][13] = 'p';
+  game.setBoard(rows);
+  ASSERT_TRUE(game.activate());
+  TColorButton& b37 = game->Cell(3, 7);
+  b37.SetFocus();
+  const QAccessible::Id before = IdOf(&b37);
+  Listener listener;
+  FastClock clock;
+  QTest::keyClick(&b37, Qt::Key_Space);
+  ASSERT_EQ(QApplication::focusWidget(), &b37) << "a yellow block fell into the place";
+  EXPECT_EQ(listener.Count(&b37, QAccessible::Focus), 1);
+  EXPECT_NE(IdOf(&b37), before);
+  EXPECT_EQ(NameOf(&b37), "yellow, column 3, row 7");
+  EXPECT_EQ(DescriptionOf(&b37), "138 blocks left, score 60");
+  EXPECT_EQ(listener.Count(&b37, QAccessible::NameChanged), 0)
+      << "Orca 43 cannot read Qt 6.4's name change of the focused control";
+
+  // The news goes with the focus: the next block has none, nor has this one any more.
+  QTest::keyClick(&b37, Qt::Key_Right);
+  EXPECT_EQ(DescriptionOf(&game->Cell(4, 7)), "");
+  EXPECT_EQ(DescriptionOf(&b37), "");
+}
+
+TEST(ScreenReader, HearsTheMoveWithTheBlockTheFocusWentTo) {
+  GameWindow game;
+  std::vector<std::string> rows(RowCount, EmptyRow);
+  rows[7] = "r.............";
+  rows[8] = "g.............";
+  rows[9] = "g..........pp.";
+  game.setBoard(rows);
+  ASSERT_TRUE(game.activate());
+  game->Cell(0, 8).SetFocus();
+  Listener listener;
+  FastClock clock;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  TColorButton& b09 = game->Cell(0, 9);
+  ASSERT_EQ(QApplication::focusWidget(), &b09);
+  EXPECT_EQ(listener.Count(&b09, QAccessible::Focus), 1);
+  EXPECT_EQ(NameOf(&b09), "red, column 0, row 9");
+  EXPECT_EQ(DescriptionOf(&b09), NameOf(game->bteller) + ", " + NameOf(game->vScore));
+  EXPECT_EQ(NameOf(game->bteller), "3 blocks left");
+}
+
+// A click takes no focus: the player's name field keeps it and is not presented again.
+TEST(ScreenReader, HearsNoRepeatOfAFieldAfterAClick) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[7][3] = rows[8][3] = 'g';
+  rows[9][12] = rows[9][13] = 'p';
+  game.setBoard(rows);
+  ASSERT_TRUE(game.activate());
+  game->Edit1->setFocus();
+  Listener listener;
+  FastClock clock;
+  game.click(3, 7);
+  ASSERT_EQ(NameOf(game->bteller), "138 blocks left");
+  ASSERT_EQ(QApplication::focusWidget(), game->Edit1);
+  EXPECT_EQ(listener.Count(game->Edit1, QAccessible::Focus), 0);
+}
+
+TEST(ScreenReader, HearsThatALoneBlockRemovedNothing) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  rows[9][12] = rows[9][13] = 'p';  // a move is left, so no end message
+  game.setBoard(rows);
+  ASSERT_TRUE(game.activate());
+  TColorButton& cell = game->Cell(5, 5);
+  cell.SetFocus();
+  Listener listener;
+  FastClock clock;
+  QTest::keyClick(&cell, Qt::Key_Space);
+  ASSERT_EQ(QApplication::focusWidget(), &cell);
+  EXPECT_EQ(listener.Count(&cell, QAccessible::Focus), 1);
+  EXPECT_EQ(NameOf(&cell), "yellow, column 5, row 5");
+  EXPECT_EQ(DescriptionOf(&cell), "lone block, nothing removed, 140 blocks left, score 0");
+}
+
+TEST(ScreenReader, HearsTheDeal) {
+  GameWindow game;
+  std::vector<std::string> rows(RowCount, EmptyRow);
+  rows[9] = "gg.........pp.";
+  game.setBoard(rows);
+  ASSERT_TRUE(game.activate());
+  game->bStart->SetFocus();
+  Listener listener;
+  QTest::keyClick(game->bStart, Qt::Key_Space);
+  ASSERT_EQ(QApplication::focusWidget(), game->bStart);
+  EXPECT_EQ(listener.Count(game->bStart, QAccessible::Focus), 1);
+  EXPECT_EQ(NameOf(game->bStart), "START GAME");
+  EXPECT_EQ(DescriptionOf(game->bStart), "140 blocks left");
+}
+
+TEST(ScreenReader, HearsEachStepOfTheSpinner) {
+  GameWindow game;
+  ASSERT_TRUE(game.activate());
+  QWidget* editor = game->SpinEdit1->Editor();
+  editor->setFocus();
+  QAccessibleInterface* spinner = QAccessible::queryAccessibleInterface(editor);
+  EXPECT_EQ(spinner->role(), QAccessible::SpinBox);
+  EXPECT_EQ(spinner->text(QAccessible::Name), "Number of colours");
+  QAccessibleValueInterface* value = spinner->valueInterface();
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->currentValue().toInt(), 5);
+  EXPECT_EQ(value->minimumValue().toInt(), MinColourCount);
+  EXPECT_EQ(value->maximumValue().toInt(), MaxColourCount);
+  EXPECT_EQ(value->minimumStepSize().toInt(), 1);
+  Listener listener;
+  QTest::keyClick(editor, Qt::Key_Up);
+  EXPECT_EQ(listener.LastValue(editor), QVariant(6));
+  QTest::keyClick(editor, Qt::Key_Down);
+  EXPECT_EQ(listener.LastValue(editor), QVariant(5));
+  EXPECT_EQ(listener.Count(editor, QAccessible::ValueChanged), 2);
+  EXPECT_EQ(ValueOf(editor), "5");
+}
+
+// Qt reads a window of its own as a filler, and Orca then finds no title to read.
+TEST(ScreenReader, ReadsTheWindowAsAFrameWithItsCaption) {
+  GameWindow game;
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&game.form());
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), " Plinkar");
+}
 
 TEST(ScreenReader, HearsTheMessageOfTheEnd) {
   GameWindow game;
@@ -182,9 +319,14 @@ TEST(ScreenReader, HearsTheMessageOfTheEnd) {
   game.setBoard(rows);
   FastClock clock;
   std::string description, labelText;
+  QAccessible::Role role = QAccessible::NoRole;
+  QRect place, onScreen;
   DialogAnswerer answerer([&](const AnsweredDialog&) {
-    QAccessibleInterface* dialog =
-        QAccessible::queryAccessibleInterface(QApplication::activeModalWidget());
+    QWidget* window = QApplication::activeModalWidget();
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(window);
+    role = dialog->role();
+    place = dialog->rect();
+    onScreen = window->geometry();
     description = dialog->text(QAccessible::Description).toStdString();
     for (int i = 0; i < dialog->childCount(); ++i)
       if (dialog->child(i)->role() == QAccessible::StaticText)
@@ -192,6 +334,9 @@ TEST(ScreenReader, HearsTheMessageOfTheEnd) {
   });
   game.click(0, 9);
   ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_EQ(role, QAccessible::Dialog);
+  EXPECT_EQ(place, onScreen);
+  EXPECT_FALSE(place.isEmpty());
   EXPECT_EQ(description, "CONGRATULATIONS");
   EXPECT_EQ(labelText, "CONGRATULATIONS");
 }
