@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 
 #include "platform/files/Descriptor.h"
 
@@ -18,30 +19,32 @@ TFileStart Refused(TReadOutcome outcome, int error) {
   return refused;
 }
 
-// What the game will not read: a folder, a FIFO, a device, a socket; a file over the bound
-// where only the whole file will do.
-TFileStart Check(const struct stat& info, const TReadBound& bound) {
-  if (S_ISDIR(info.st_mode)) return Refused(TReadOutcome::NotRegularFile, EISDIR);
-  if (!S_ISREG(info.st_mode)) return Refused(TReadOutcome::NotRegularFile, EINVAL);
+// Why the file is not read, or nothing when it is.
+std::optional<TFileStart> Refusal(const struct stat& info, const TReadBound& bound) {
+  if (const int error = KindError(info.st_mode))
+    return Refused(TReadOutcome::NotRegularFile, error);
   if (bound.WholeFileOnly &&
       (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > bound.Bytes))
     return Refused(TReadOutcome::TooLarge, EFBIG);
-  return Refused(TReadOutcome::Read, 0);
+  return std::nullopt;
 }
 
 }  // namespace
 
+int KindError(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  return S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
 TFileStart ReadRegularFile(const std::string& path, const TReadBound& bound) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return Refused(TReadOutcome::CannotOpen, errno);
-  if (TFileStart refused = Check(info, bound); refused.Outcome != TReadOutcome::Read)
-    return refused;
+  if (std::optional<TFileStart> refused = Refusal(info, bound)) return *refused;
   // Without blocking, a FIFO put in the file's place since opens at once, and is refused below.
   const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.Get() < 0) return Refused(TReadOutcome::CannotOpen, errno);
   if (::fstat(file.Get(), &info) != 0) return Refused(TReadOutcome::ReadError, errno);
-  if (TFileStart refused = Check(info, bound); refused.Outcome != TReadOutcome::Read)
-    return refused;
+  if (std::optional<TFileStart> refused = Refusal(info, bound)) return *refused;
 
   // A whole file is read with one byte more than allowed, which tells a file that grew since
   // fstat from one that did not. Pieces grow with what has been read, so a check of all of it

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -33,3 +35,7 @@ struct TFileStart {
 };
 
 TFileStart ReadRegularFile(const std::string& path, const TReadBound& bound);
+
+// What the game will not treat as a file of its own, by its mode: EISDIR for a folder, EINVAL
+// for a FIFO, a device or a socket; 0 for a regular file.
+int KindError(mode_t mode);

@@ -54,12 +54,6 @@ mode_t ModeFor(const std::string& path) {
   return 0666 & ~CurrentUmask();
 }
 
-// What the game will not treat as its file: a folder, a FIFO, a device, a socket.
-int ErrorForKind(mode_t mode) {
-  if (S_ISREG(mode)) return 0;
-  return S_ISDIR(mode) ? EISDIR : EINVAL;
-}
-
 void WriteAll(int fd, std::string_view bytes, const TFileWriteCalls& calls) {
   while (!bytes.empty()) {
     const ssize_t written = calls.Write(fd, bytes.data(), bytes.size());
@@ -190,7 +184,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists) {
     // Renaming over a device or a FIFO would replace it with a plain file.
-    if (const int err = ErrorForKind(old.st_mode)) ThrowErrno(err);
+    if (const int err = KindError(old.st_mode)) ThrowErrno(err);
     // Writing over a file the player made read-only would otherwise succeed through the rename.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(errno);
   }

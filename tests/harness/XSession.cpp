@@ -114,18 +114,27 @@ std::string XSession::WindowName(Window window) const {
   return PropertyBytes(window, XA_WM_NAME);
 }
 
-std::string XSession::PropertyBytes(Window window, Atom property) const {
+template <class Item>
+std::vector<Item> XSession::PropertyItems(Window window, Atom property, int format) const {
   Atom type = 0;
-  int format = 0;
+  int got = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(FDisplay, window, property, 0, 1024, False, AnyPropertyType,
-                                        &type, &format, &count, &after, &data);
-  std::string bytes;
-  if (status == Success && data && format == 8)
-    bytes.assign(reinterpret_cast<const char*>(data), count);
+  std::vector<Item> items;
+  if (XGetWindowProperty(FDisplay, window, property, 0, 1024, False, AnyPropertyType, &type, &got,
+                         &count, &after, &data) == Success &&
+      data && got == format) {
+    // Xlib hands format-32 items over as longs, format-8 ones as bytes.
+    const auto* first = reinterpret_cast<const Item*>(data);
+    items.assign(first, first + count);
+  }
   if (data) XFree(data);
-  return bytes;
+  return items;
+}
+
+std::string XSession::PropertyBytes(Window window, Atom property) const {
+  const std::vector<char> bytes = PropertyItems<char>(window, property, 8);
+  return {bytes.begin(), bytes.end()};
 }
 
 std::optional<Window> XSession::FindClient(const std::string& name, Window except) const {
@@ -205,25 +214,10 @@ std::string XSession::IconNameOf(Window window) const {
   return name.empty() ? PropertyBytes(window, XA_WM_ICON_NAME) : name;
 }
 
-std::vector<unsigned long> XSession::PropertyItems(Window window, const char* property) const {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> items;
-  if (XGetWindowProperty(FDisplay, window, XInternAtom(FDisplay, property, False), 0, 1024, False,
-                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32) {
-    const auto* longs = reinterpret_cast<const unsigned long*>(data);  // Xlib's 32-bit items
-    items.assign(longs, longs + count);
-  }
-  if (data) XFree(data);
-  return items;
-}
-
 std::vector<std::string> XSession::AllowedActionsOf(Window window) const {
   std::vector<std::string> actions;
-  for (const unsigned long atom : PropertyItems(window, "_NET_WM_ALLOWED_ACTIONS")) {
+  for (const unsigned long atom : PropertyItems<unsigned long>(
+           window, XInternAtom(FDisplay, "_NET_WM_ALLOWED_ACTIONS", False), 32)) {
     char* name = XGetAtomName(FDisplay, atom);
     if (!name) continue;
     actions.emplace_back(name);
@@ -234,7 +228,8 @@ std::vector<std::string> XSession::AllowedActionsOf(Window window) const {
 
 XSession::MotifHints XSession::MotifHintsOf(Window window) const {
   // flags, functions, decorations, ...; a flag says which of the two are given.
-  const std::vector<unsigned long> hints = PropertyItems(window, "_MOTIF_WM_HINTS");
+  const std::vector<unsigned long> hints =
+      PropertyItems<unsigned long>(window, XInternAtom(FDisplay, "_MOTIF_WM_HINTS", False), 32);
   MotifHints stated;
   if (hints.size() >= 3 && (hints[0] & 1)) stated.Functions = hints[1];
   if (hints.size() >= 3 && (hints[0] & 2)) stated.Decorations = hints[2];

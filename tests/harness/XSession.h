@@ -121,8 +121,10 @@ class XSession {
  private:
   // A property's bytes; empty when the window has none or is gone.
   std::string PropertyBytes(Window window, Atom property) const;
-  // A property of 32-bit items (atoms, cardinals); empty when the window has none.
-  std::vector<unsigned long> PropertyItems(Window window, const char* property) const;
+  // A property's items when it has the format (8 for text, 32 for atoms and cardinals); empty
+  // when the window has none, or is gone.
+  template <class Item>
+  std::vector<Item> PropertyItems(Window window, Atom property, int format) const;
   // Closes the connection and stops the server; safe to run more than once.
   void Shutdown();
   void Sync() const;

@@ -32,6 +32,15 @@
 
 namespace {
 
+// A board without moves but two: b37 and b38 are green, and a purple pair on the bottom row
+// leaves a move after the green one, so no end message comes.
+std::vector<std::string> RoadOfOneClick() {
+  std::vector<std::string> rows = Checkerboard();
+  rows[7][3] = rows[8][3] = 'g';
+  rows[9][12] = rows[9][13] = 'p';
+  return rows;
+}
+
 std::string NameOf(QObject* object) {
   return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name).toStdString();
 }
@@ -95,10 +104,7 @@ TEST(ScreenReader, IsListening) {
 // The road of one click: b37 and b38 are green, the seven blocks above fall by two rows.
 TEST(ScreenReader, HearsWhatAMoveDidToTheCellsAndTheScore) {
   GameWindow game;
-  std::vector<std::string> rows = Checkerboard();
-  rows[7][3] = rows[8][3] = 'g';
-  rows[9][12] = rows[9][13] = 'p';
-  game.setBoard(rows);
+  game.setBoard(RoadOfOneClick());
   TColorButton& b37 = game->Cell(3, 7);
   EXPECT_EQ(NameOf(&b37), "green, column 3, row 7");
   EXPECT_EQ(ValueOf(&b37), "green");
@@ -187,10 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 // was, the cell comes back as a new accessible object with the news as its description.
 TEST(ScreenReader, HearsTheMoveWithTheFocusedBlock) {
   GameWindow game;
-  std::vector<std::string> rows = Checkerboard();
-  rows[7][3] = rows[8][3] = 'g';
-  rows[9][12] = rows[9][13] = 'p';
-  game.setBoard(rows);
+  game.setBoard(RoadOfOneClick());
   ASSERT_TRUE(game.activate());
   TColorButton& b37 = game->Cell(3, 7);
   b37.SetFocus();
@@ -235,10 +238,7 @@ TEST(ScreenReader, HearsTheMoveWithTheBlockTheFocusWentTo) {
 // A click takes no focus: the player's name field keeps it and is not presented again.
 TEST(ScreenReader, HearsNoRepeatOfAFieldAfterAClick) {
   GameWindow game;
-  std::vector<std::string> rows = Checkerboard();
-  rows[7][3] = rows[8][3] = 'g';
-  rows[9][12] = rows[9][13] = 'p';
-  game.setBoard(rows);
+  game.setBoard(RoadOfOneClick());
   ASSERT_TRUE(game.activate());
   game->Edit1->setFocus();
   Listener listener;
@@ -251,9 +251,7 @@ TEST(ScreenReader, HearsNoRepeatOfAFieldAfterAClick) {
 
 TEST(ScreenReader, HearsThatALoneBlockRemovedNothing) {
   GameWindow game;
-  std::vector<std::string> rows = Checkerboard();
-  rows[9][12] = rows[9][13] = 'p';  // a move is left, so no end message
-  game.setBoard(rows);
+  game.setBoard(RoadOfOneClick());  // a move is left, so no end message
   ASSERT_TRUE(game.activate());
   TColorButton& cell = game->Cell(5, 5);
   cell.SetFocus();
