@@ -208,8 +208,15 @@ CellPosition Along(const Cells& cells, CellPosition from, int dc, int dr) {
 std::vector<ArrowStep> ArrowsTo(const Cells& cells, CellPosition from, CellPosition target) {
   std::vector<ArrowStep> steps;
   CellPosition at = from;
-  for (CellPosition next; (next = Along(cells, at, 0, 1)).Row != at.Row; at = next)
+  while (at.Column == target.Column && at.Row < target.Row) {
+    const CellPosition next = Along(cells, at, 0, 1);
+    if (next.Row == at.Row) return steps;
     steps.push_back({ArrowKey::Down, next});
+    at = next;
+  }
+  if (at.Column != target.Column)
+    for (CellPosition next; (next = Along(cells, at, 0, 1)).Row != at.Row; at = next)
+      steps.push_back({ArrowKey::Down, next});
   while (at.Column != target.Column) {
     const int step = target.Column > at.Column ? 1 : -1;
     const CellPosition next = Along(cells, at, step, 0);

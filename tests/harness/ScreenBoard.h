@@ -85,7 +85,8 @@ struct ArrowStep {
   ArrowKey Key;
   CellPosition To;
 };
-// The arrow keys from `from` to `target`: down to the bottom row, along it, then up. Blocks
-// stand on the bottom row from column 0 on, and every column's blocks stand on each other.
+// The arrow keys from `from` to `target`: within a column straight up or down, none when they
+// are one place; else down to the bottom row, along it, then up. Blocks stand on the bottom
+// row from column 0 on, and every column's blocks stand on each other.
 // The steps stop short of `target` where no block leads on.
 std::vector<ArrowStep> ArrowsTo(const Cells& cells, CellPosition from, CellPosition target);

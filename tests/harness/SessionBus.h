@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/harness/AnnouncingServer.h"
 
@@ -9,7 +10,9 @@
 // player's desktop makes it do.
 class SessionBus {
  public:
-  SessionBus();
+  // `runAs` are the command words the daemon is started under: env and setpriv, say, for a
+  // session of another user's.
+  explicit SessionBus(const std::vector<std::string>& runAs = {});
 
   // The value for DBUS_SESSION_BUS_ADDRESS.
   const std::string& Address() const { return FDaemon.Announcement(); }

@@ -1,15 +1,9 @@
 #include "tests/harness/SwaySession.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/support/FileBytes.h"
 
@@ -29,36 +23,6 @@ void WriteFile(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);
   out << text;
   if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
-}
-
-void GiveTo(const fs::path& path, uid_t uid, gid_t gid) {
-  if (chown(path.c_str(), uid, gid) != 0)
-    throw std::runtime_error("cannot give " + path.string() + " to the test user");
-}
-
-fs::path OwnedFolder(const fs::path& path, fs::perms perms, uid_t uid, gid_t gid) {
-  fs::create_directory(path);
-  fs::permissions(path, perms);
-  GiveTo(path, uid, gid);
-  return path;
-}
-
-const passwd* TestUser() {
-  if (const passwd* user = getpwnam(SwaySession::UserName)) return user;
-  const fs::path log = fs::temp_directory_path() / "plinkar-useradd.log";
-  const int code =
-      RunToEnd({{"useradd", "--system", "--user-group", "--no-create-home", "--home-dir",
-                 "/nonexistent", "--shell", "/usr/sbin/nologin", SwaySession::UserName},
-                "/",
-                log,
-                {},
-                {}},
-               screen_waits::StepTimeout);
-  const std::string output = ReadFileBytes(log);
-  fs::remove(log);
-  const passwd* user = getpwnam(SwaySession::UserName);
-  if (code != 0 || !user) throw std::runtime_error("cannot make the test user: " + output);
-  return user;
 }
 
 // A binary PPM picture as grim writes it.
@@ -91,21 +55,14 @@ std::vector<std::string> Fields(const std::string& line) {
 
 }  // namespace
 
-SwaySession::SwaySession(bool xwayland) {
-  if (geteuid() != 0) throw std::runtime_error("the sway session needs root to run as its user");
-  const passwd* user = TestUser();
-  FUid = user->pw_uid;
-  FGid = user->pw_gid;
+SwaySession::SwaySession(bool xwayland) : FUser(UserName) {
   // The user only passes through the test's folder; what it writes is in folders of its own.
-  fs::permissions(FFolder.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                      fs::perms::group_exec | fs::perms::others_read |
-                                      fs::perms::others_exec);
-  FRuntimeFolder = OwnedFolder(FFolder.Path() / "run", fs::perms::owner_all, FUid, FGid);
-  FHomeFolder = OwnedFolder(FFolder.Path() / "home", fs::perms::owner_all, FUid, FGid);
-  FAppFolder = OwnedFolder(FFolder.Path() / "app",
-                           fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec,
-                           FUid, FGid);
+  OpenToTestUsers(FFolder.Path());
+  FRuntimeFolder = FUser.OwnedFolder(FFolder.Path() / "run", fs::perms::owner_all);
+  FHomeFolder = FUser.OwnedFolder(FFolder.Path() / "home", fs::perms::owner_all);
+  FAppFolder = FUser.OwnedFolder(
+      FFolder.Path() / "app", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
 
   const fs::path config = FRuntimeFolder / "sway.conf";
   const fs::path started = FRuntimeFolder / "started.sh";
@@ -119,8 +76,8 @@ SwaySession::SwaySession(bool xwayland) {
                 started.string() + "\"\n");
   WriteFile(started, StartedScript);
   fs::permissions(started, fs::perms::owner_all);
-  GiveTo(config, FUid, FGid);
-  GiveTo(started, FUid, FGid);
+  FUser.GiveTo(config);
+  FUser.GiveTo(started);
 
   // No input devices: the keys come from a virtual keyboard of ours.
   std::vector<std::string> sway = {"env",
@@ -132,7 +89,7 @@ SwaySession::SwaySession(bool xwayland) {
                                    "WLR_BACKENDS=headless",
                                    "WLR_LIBINPUT_NO_DEVICES=1",
                                    "WLR_RENDERER=pixman"};
-  for (const std::string& part : AsUser()) sway.push_back(part);
+  for (const std::string& part : FUser.AsUser()) sway.push_back(part);
   sway.insert(sway.end(), {"sway", "--config", config.string()});
   FSway =
       std::make_unique<ChildProcess>(ChildOptions{sway, "/", FFolder.Path() / "sway.log", {}, {}});
@@ -166,41 +123,8 @@ SwaySession::~SwaySession() {
   FSway->Stop(5s);
 }
 
-std::vector<std::string> SwaySession::AsUser() const {
-  return {"setpriv", "--reuid=" + std::to_string(FUid), "--regid=" + std::to_string(FGid),
-          "--clear-groups"};
-}
-
 void SwaySession::CopyProgram(const fs::path& programFile) {
-  FProgram = FAppFolder / programFile.filename();
-  fs::copy_file(programFile, FProgram);
-  GiveTo(FProgram, FUid, FGid);
-  for (const char* sound : SoundFiles) {
-    fs::copy_file(programFile.parent_path() / sound, FAppFolder / sound);
-    GiveTo(FAppFolder / sound, FUid, FGid);
-  }
-}
-
-// A sanitizer build's settings reach the program as they reach every other test's. A file of
-// suppressions they name is copied where the test's user may read it.
-std::vector<std::string> SwaySession::SanitizerSettings() const {
-  std::vector<std::string> settings;
-  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    const char* value = std::getenv(name);
-    if (!value) continue;
-    std::string options = value;
-    const std::string key = "suppressions=";
-    if (const std::size_t at = options.find(key); at != std::string::npos) {
-      const std::size_t from = at + key.size();
-      const std::size_t end = std::min(options.find(':', from), options.size());
-      const fs::path copy = FHomeFolder / (std::string(name) + ".supp");
-      fs::copy_file(options.substr(from, end - from), copy, fs::copy_options::overwrite_existing);
-      GiveTo(copy, FUid, FGid);
-      options.replace(from, end - from, copy.string());
-    }
-    settings.push_back(std::string(name) + "=" + options);
-  }
-  return settings;
+  FProgram = FUser.CopyProgram(programFile, FAppFolder);
 }
 
 std::unique_ptr<ChildProcess> SwaySession::StartProgram(
@@ -214,10 +138,10 @@ std::unique_ptr<ChildProcess> SwaySession::StartProgram(
       "LANG=C.UTF-8",
       "SDL_AUDIODRIVER=dummy",
       native ? "WAYLAND_DISPLAY=" + FWaylandDisplay : "DISPLAY=" + FXDisplay};
-  const std::vector<std::string> sanitizers = SanitizerSettings();
+  const std::vector<std::string> sanitizers = FUser.SanitizerSettings(FHomeFolder);
   arguments.insert(arguments.end(), sanitizers.begin(), sanitizers.end());
   arguments.insert(arguments.end(), extra.begin(), extra.end());
-  for (const std::string& part : AsUser()) arguments.push_back(part);
+  for (const std::string& part : FUser.AsUser()) arguments.push_back(part);
   arguments.push_back(FProgram.string());
   return std::make_unique<ChildProcess>(ChildOptions{
       arguments, "/", FFolder.Path() / ("program-" + std::to_string(++FRuns) + ".log"), {}, {}});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/TestUser.h"
 #include "tests/harness/XSession.h"
 
 // A window as sway's tree shows it; the place and size are those of its content on the output.
@@ -62,19 +63,16 @@ class SwaySession {
   void KeepFolder() { FFolder.Keep(); }
 
  private:
-  std::vector<std::string> SanitizerSettings() const;
   // Runs a tool as root against sway's sockets and returns its standard output and error;
   // throws when it fails.
   std::string Run(const std::vector<std::string>& arguments) const;
-  std::vector<std::string> AsUser() const;
 
+  TestUser FUser;
   TemporaryFolder FFolder;
   std::filesystem::path FRuntimeFolder;
   std::filesystem::path FHomeFolder;
   std::filesystem::path FAppFolder;
   std::filesystem::path FProgram;
-  uid_t FUid = 0;
-  gid_t FGid = 0;
   std::string FWaylandDisplay;
   std::string FXDisplay;
   std::string FSwaySocket;

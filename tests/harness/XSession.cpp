@@ -78,6 +78,9 @@ XSession::XSession()
     Shutdown();
     Fail("the X server has no XTEST extension");
   }
+  // A key held while a test waits for a listener to see it must arrive once.
+  XAutoRepeatOff(FDisplay);
+  Sync();
 }
 
 XSession::~XSession() {
@@ -304,13 +307,14 @@ unsigned XSession::KeycodeOf(unsigned long keysym) const {
 }
 
 void XSession::PressKey(unsigned long keysym, unsigned long modifierKeysym) {
-  const unsigned key = KeycodeOf(keysym);
-  const unsigned modifier = modifierKeysym ? KeycodeOf(modifierKeysym) : 0;
-  if (modifier) XTestFakeKeyEvent(FDisplay, modifier, True, CurrentTime);
-  XTestFakeKeyEvent(FDisplay, key, True, CurrentTime);
-  Sync();
-  XTestFakeKeyEvent(FDisplay, key, False, CurrentTime);
-  if (modifier) XTestFakeKeyEvent(FDisplay, modifier, False, CurrentTime);
+  if (modifierKeysym) HoldKey(modifierKeysym, true);
+  HoldKey(keysym, true);
+  HoldKey(keysym, false);
+  if (modifierKeysym) HoldKey(modifierKeysym, false);
+}
+
+void XSession::HoldKey(unsigned long keysym, bool down) {
+  XTestFakeKeyEvent(FDisplay, KeycodeOf(keysym), down ? True : False, CurrentTime);
   Sync();
 }
 

@@ -114,6 +114,8 @@ class XSession {
   void Click(int rootX, int rootY);
   // Presses and releases `key`, holding `modifier` down around it when one is given.
   void PressKey(unsigned long keysym, unsigned long modifierKeysym = 0);
+  // Presses `keysym` down, or lets it go. Keys never repeat on this server.
+  void HoldKey(unsigned long keysym, bool down);
 
   // What a window manager sends when the player closes a window.
   void SendDeleteWindow(Window window);

@@ -1,0 +1,145 @@
+// The CPU a move costs the real program while the Orca screen reader listens, beside the same
+// program's moves before Orca starts, in one run on a private X server. The moves are clicks,
+// with the keyboard's focus on START GAME, where the game tells the reader each move's news.
+//
+//   build/bench/bench_reader_move build/bin/Plinkar [moves]
+//
+// Needs root: Orca and the game run as a user of their own (tests/harness/ReaderSession.h).
+// A move's CPU is the game's, all threads, from the click until a while after the move shows
+// and, with Orca, after Orca has said its news: Orca's questions to the game come later.
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/CpuUse.h"
+#include "tests/harness/ReaderSession.h"
+#include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenGame.h"
+#include "tests/harness/ScreenWaits.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace screen_waits;
+
+constexpr int DefaultMoves = 15;
+constexpr double TargetGrowthMs = 1.0;
+constexpr auto SettleTime = 1500ms;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+class Bench {
+ public:
+  explicit Bench(const char* program) {
+    FSession.CopyProgram(program);
+    FGame = FSession.StartProgram();
+    const std::optional<Window> window = WaitForGameWindow(FSession.X(), *FGame, StartTimeout);
+    if (!window) throw std::runtime_error("no game window:\n" + FGame->Output());
+    FScreen.emplace(FSession.X(), *window);
+    if (!FScreen->WaitForPicture(StartTimeout))
+      throw std::runtime_error("the board is not hidden before the deal");
+    bool onStart = false;
+    for (int tabs = 0; tabs < 6 && !onStart; ++tabs) {
+      FSession.X().PressKey(XK_Tab);
+      onStart = WaitUntil(2s, [&] {
+        return StartGameShowsFocus(
+            FScreen->GrabSidePanel({0, 0, SidePanel.Width, SidePanel.Height}));
+      });
+    }
+    if (!onStart) throw std::runtime_error("Tab never reached START GAME");
+  }
+
+  ~Bench() {
+    FSession.X().SendDeleteWindow(FScreen->MainWindow());
+    FGame->WaitForExit(ExitTimeout);
+  }
+
+  // The CPU of each of `count` moves that did not end a game; with `reader`, Orca listens.
+  std::vector<double> Moves(int count, bool reader) {
+    std::vector<double> cpu;
+    while (static_cast<int>(cpu.size()) < count) {
+      if (!Dealt()) Deal();
+      const CellPosition at = *FindMove(FBoard);
+      const std::size_t mark = FSession.Speech().size();
+      const double before = ReadCpuUse(FGame->Pid()).PreciseMs;
+      if (!FScreen->PlayMove(FBoard, at, StepTimeout))
+        throw std::runtime_error("a move did not show");
+      if (const std::optional<Window> message = FScreen->FindMessage()) {
+        const std::string unclosed = FScreen->CloseMessage(*message, StepTimeout);
+        if (!unclosed.empty()) throw std::runtime_error(unclosed);
+        FBoard = {};
+        continue;  // the end of a game costs its message and its table
+      }
+      if (reader && !FSession.WaitForSpeech("blocks left, score", mark))
+        throw std::runtime_error("Orca did not say a move's news");
+      std::this_thread::sleep_for(SettleTime);
+      cpu.push_back(ReadCpuUse(FGame->Pid()).PreciseMs - before);
+    }
+    return cpu;
+  }
+
+  ReaderSession& Session() { return FSession; }
+
+ private:
+  bool Dealt() const { return BlockCount(FBoard) > 0 && FindMove(FBoard).has_value(); }
+
+  // Space on START GAME, which keeps the focus: clicks on the board never take it.
+  void Deal() {
+    FSession.X().PressKey(XK_space);
+    if (!WaitUntil(StepTimeout, [&] {
+          FBoard = FScreen->ReadBoard();
+          return BlockCount(FBoard) == CellCount;
+        }))
+      throw std::runtime_error("Space on START GAME dealt no full board");
+  }
+
+  ReaderSession FSession{false};
+  std::unique_ptr<ChildProcess> FGame;
+  std::optional<ScreenGame> FScreen;
+  Cells FBoard{};
+};
+
+void Report(const char* what, const std::vector<double>& cpu) {
+  std::printf("%-14s CPU a move: median %.2f ms (min %.2f, max %.2f, %zu moves)\n", what,
+              Median(cpu), *std::min_element(cpu.begin(), cpu.end()),
+              *std::max_element(cpu.begin(), cpu.end()), cpu.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PROGRAM [moves]\n", argv[0]);
+    return 2;
+  }
+  const int moves = argc > 2 ? std::max(1, std::atoi(argv[2])) : DefaultMoves;
+  try {
+    Bench bench(argv[1]);
+    const std::vector<double> alone = bench.Moves(moves, false);
+    bench.Session().StartReader();
+    std::this_thread::sleep_for(SettleTime);  // Orca looks the window over as it starts
+    const std::vector<double> heard = bench.Moves(moves, true);
+    Report("no reader", alone);
+    Report("Orca listening", heard);
+    const double growth = Median(heard) - Median(alone);
+    std::printf("growth %.2f ms (target <= %.0f: %s)\n", growth, TargetGrowthMs,
+                growth <= TargetGrowthMs ? "met" : "MISSED");
+    return growth <= TargetGrowthMs ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_reader_move: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// A blind player's desktop for end-to-end tests and benchmarks: a private X server, a session
+// bus with the accessibility bus it starts, a speech server on a silent output, and the Orca
+// screen reader writing all it says to a log. Everything but the X server runs as a test user
+// of its own, with its own home, runtime folder and settings, where accessibility is on as a
+// desktop turns it on. Orca starts only once per user, and another user's Orca, a developer's
+// own say, is neither seen nor touched. The test itself must run as root.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/SessionBus.h"
+#include "tests/harness/TestUser.h"
+#include "tests/harness/XSession.h"
+
+class ReaderSession {
+ public:
+  static constexpr const char* UserName = "plinkar-reader";
+  // How long Orca may take to say what it sees; it is slow on a busy machine.
+  static constexpr std::chrono::seconds SpeechTimeout{90};
+
+  // `reader` false leaves Orca out, for a benchmark's run without one.
+  explicit ReaderSession(bool reader = true);
+  ~ReaderSession();
+  ReaderSession(const ReaderSession&) = delete;
+  ReaderSession& operator=(const ReaderSession&) = delete;
+
+  XSession& X() { return FX; }
+  // Starts Orca; waits until it says it is on.
+  void StartReader();
+
+  // The program file and its sounds copied into a folder of the user's.
+  void CopyProgram(const std::filesystem::path& programFile);
+  const std::filesystem::path& ProgramFolder() const { return FAppFolder; }
+  // The copied program started as the user on the X server and the session bus, as from a
+  // desktop's menu.
+  std::unique_ptr<ChildProcess> StartProgram() const;
+
+  // Everything Orca has said so far, one item for each time it spoke, in order.
+  const std::vector<std::string>& Speech() const;
+  // Waits until Orca says something that `heard` accepts, at item `from` or later; the item's
+  // index, or nothing when it has not said it within the timeout.
+  std::optional<std::size_t> WaitForSpeech(const std::function<bool(const std::string&)>& heard,
+                                           std::size_t from,
+                                           std::chrono::milliseconds timeout = SpeechTimeout) const;
+  // The same for something that holds `text`.
+  std::optional<std::size_t> WaitForSpeech(const std::string& text, std::size_t from,
+                                           std::chrono::milliseconds timeout = SpeechTimeout) const;
+  // Waits until Orca's log has a line holding `text` at line `from` or later; the line's
+  // index, or nothing. Orca logs each key it sees this way.
+  std::optional<std::size_t> WaitForLog(const std::string& text, std::size_t from,
+                                        std::chrono::milliseconds timeout = SpeechTimeout) const;
+  std::size_t LogLines() const;
+
+  const std::filesystem::path& WorkFolder() const { return FFolder.Path(); }
+  // Keeps the folder, with the logs of Orca, the speech server and the program.
+  void KeepFolder() { FFolder.Keep(); }
+
+ private:
+  // env and setpriv: the user's bare session environment, then the user's rights.
+  std::vector<std::string> InSession(const std::vector<std::string>& command) const;
+  // The lines of Orca's log so far.
+  const std::vector<std::string>& LogText() const;
+
+  TestUser FUser;
+  TemporaryFolder FFolder;
+  std::filesystem::path FHomeFolder;
+  std::filesystem::path FRuntimeFolder;
+  std::filesystem::path FAppFolder;
+  std::filesystem::path FProgram;
+  std::filesystem::path FOrcaLog;
+  XSession FX;
+  std::unique_ptr<SessionBus> FBus;
+  std::unique_ptr<ChildProcess> FSpeechServer;
+  std::unique_ptr<ChildProcess> FOrca;
+  mutable int FRuns = 0;
+  mutable std::vector<std::string> FLog;
+  mutable std::vector<std::string> FSaid;
+  mutable std::string FLogTail;  // the start of a line Orca is still writing
+  mutable std::size_t FLogRead = 0;
+};

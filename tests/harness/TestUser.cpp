@@ -1,0 +1,115 @@
+#include "tests/harness/TestUser.h"
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/ScreenGame.h"
+#include "tests/harness/ScreenWaits.h"
+#include "tests/support/FileBytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const passwd* MadeUser(const std::string& name) {
+  if (const passwd* user = getpwnam(name.c_str())) return user;
+  const fs::path log = fs::temp_directory_path() / ("plinkar-useradd-" + name + ".log");
+  const int code = RunToEnd({{"useradd", "--system", "--user-group", "--no-create-home",
+                              "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin", name},
+                             "/",
+                             log,
+                             {},
+                             {}},
+                            screen_waits::StepTimeout);
+  const std::string output = ReadFileBytes(log);
+  fs::remove(log);
+  const passwd* user = getpwnam(name.c_str());
+  if (code != 0 || !user) throw std::runtime_error("cannot make the test user: " + output);
+  return user;
+}
+
+// The real user id of a process, from its status; -1 when it has gone.
+long OwnerOf(const fs::path& process) {
+  std::ifstream status(process / "status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Uid:")) return std::stol(line.substr(4));
+  return -1;
+}
+
+}  // namespace
+
+TestUser::TestUser(const std::string& name) {
+  if (geteuid() != 0) throw std::runtime_error("a test user needs root to run programs as it");
+  const passwd* user = MadeUser(name);
+  FUid = user->pw_uid;
+  FGid = user->pw_gid;
+}
+
+std::vector<std::string> TestUser::AsUser() const {
+  return {"setpriv", "--reuid=" + std::to_string(FUid), "--regid=" + std::to_string(FGid),
+          "--clear-groups"};
+}
+
+void TestUser::GiveTo(const fs::path& path) const {
+  if (chown(path.c_str(), FUid, FGid) != 0)
+    throw std::runtime_error("cannot give " + path.string() + " to the test user");
+}
+
+fs::path TestUser::OwnedFolder(const fs::path& path, fs::perms perms) const {
+  fs::create_directory(path);
+  fs::permissions(path, perms);
+  GiveTo(path);
+  return path;
+}
+
+fs::path TestUser::CopyProgram(const fs::path& programFile, const fs::path& folder) const {
+  const fs::path program = folder / programFile.filename();
+  fs::copy_file(programFile, program);
+  GiveTo(program);
+  for (const char* sound : SoundFiles) {
+    fs::copy_file(programFile.parent_path() / sound, folder / sound);
+    GiveTo(folder / sound);
+  }
+  return program;
+}
+
+std::vector<std::string> TestUser::SanitizerSettings(const fs::path& folder) const {
+  std::vector<std::string> settings;
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* value = std::getenv(name);
+    if (!value) continue;
+    std::string options = value;
+    const std::string key = "suppressions=";
+    if (const std::size_t at = options.find(key); at != std::string::npos) {
+      const std::size_t from = at + key.size();
+      const std::size_t end = std::min(options.find(':', from), options.size());
+      const fs::path copy = folder / (std::string(name) + ".supp");
+      fs::copy_file(options.substr(from, end - from), copy, fs::copy_options::overwrite_existing);
+      GiveTo(copy);
+      options.replace(from, end - from, copy.string());
+    }
+    settings.push_back(std::string(name) + "=" + options);
+  }
+  return settings;
+}
+
+void TestUser::EndAllProcesses() const {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ignored)) {
+    const std::string pid = entry.path().filename();
+    if (!std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    if (OwnerOf(entry.path()) == static_cast<long>(FUid)) kill(std::stoi(pid), SIGKILL);
+  }
+}
+
+void OpenToTestUsers(const fs::path& folder) {
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+}
