@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/controls/Accessibility.h"
+#include "platform/controls/AccessibilityBatch.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TColorButton.h"
 #include "platform/controls/TLabel.h"
@@ -48,11 +49,13 @@ void TForm1::b00Click(TComponent* Sender) {
 
   MoveGuard guard(FMoveRunning);
   const int blocksBefore = BlocksLeft;
-  PlayCue(colour == clMaroon || colour == clNavy ? "sound005.wav" : "floop.wav");
-  NextBlock(column, row, colour);
-  Pause();
-  if (Application->Terminated()) return;  // the window closed during the pause
   {
+    // A listening reader hears the board once the move is over, not each step of it.
+    TAccessibilityBatch held;
+    PlayCue(colour == clMaroon || colour == clNavy ? "sound005.wav" : "floop.wav");
+    NextBlock(column, row, colour);
+    Pause();
+    if (Application->Terminated()) return;  // the window closed during the pause
     // Told with the block under the focus once the move is over, before any end message.
     TFocusNews news;
     if (DestroyBlocks()) ColShift();

@@ -56,7 +56,7 @@ std::string BlockName(const Cells& cells, CellPosition at) {
          std::to_string(at.Column) + ", row " + std::to_string(at.Row);
 }
 
-class ScreenReader : public ::testing::Test {
+class WithOrca : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "runs the reader as a user of its own, so needs root";
@@ -141,7 +141,7 @@ class ScreenReader : public ::testing::Test {
   CellPosition FFocus;
 };
 
-TEST_F(ScreenReader, SpeaksAWholeKeyboardGame) {
+TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
   ASSERT_TRUE(Session().WaitForSpeech(std::string(Caption) + " frame", 0))
       << "Orca did not present the window; it said:\n"
       << SaidSince(0);

@@ -138,6 +138,31 @@ TEST(ScreenReader, HearsWhatAMoveDidToTheCellsAndTheScore) {
   EXPECT_EQ(listener.Count(game->bteller, QAccessible::NameChanged), 1);
 }
 
+// Column 0 all green: the move empties it, and the column shift's passes recolour, hide and
+// show the cells of every column again and again. The reader hears each cell once, after the
+// move: its new name, and a hide only where the board now ends. A purple pair in column 6
+// leaves a move, so no end message comes.
+TEST(ScreenReader, HearsEachCellOnceAfterAColumnShift) {
+  GameWindow game;
+  std::vector<std::string> rows = Checkerboard();
+  for (std::string& row : rows) row[0] = 'g';
+  rows[8][6] = rows[9][6] = 'p';
+  game.setBoard(rows);
+
+  Listener listener;
+  FastClock clock;
+  game.click(0, 0);
+  for (int column = 0; column < ColumnCount; ++column) {
+    for (int row = 0; row < RowCount; ++row) {
+      TColorButton* cell = &game->Cell(column, row);
+      SCOPED_TRACE(NameOf(cell));
+      EXPECT_EQ(listener.Count(cell, QAccessible::NameChanged), 1);
+      EXPECT_EQ(listener.Count(cell, QAccessible::ObjectHide), column == ColumnCount - 1);
+      EXPECT_EQ(listener.Count(cell, QAccessible::ObjectShow), 0);
+    }
+  }
+}
+
 TEST(ScreenReader, FollowsTheFocusOverTheBoard) {
   GameWindow game;
   game.setBoard(Checkerboard());

@@ -1,0 +1,92 @@
+#include "platform/controls/AccessibilityBatch.h"
+
+#include <QAccessible>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+namespace {
+
+// A control's held changes, in the order each was first held.
+struct Held {
+  QPointer<QObject> Control;
+  bool Renamed = false;
+  // The first and the last show or hide; both nothing when it was neither.
+  QAccessible::Event FirstShown = QAccessible::InvalidEvent;
+  QAccessible::Event LastShown = QAccessible::InvalidEvent;
+};
+
+std::vector<Held> HeldChanges;
+QAccessible::UpdateHandler Previous = nullptr;
+
+Held& HeldFor(QObject* control) {
+  for (Held& held : HeldChanges)
+    if (held.Control == control) return held;
+  HeldChanges.push_back({control});
+  return HeldChanges.back();
+}
+
+void Tell(QAccessibleEvent* event) {
+  if (Previous) {
+    Previous(event);
+    return;
+  }
+  // No handler of anyone else's: the platform's bridge takes it.
+  const QAccessible::UpdateHandler mine = QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(mine);
+}
+
+void Hold(QAccessibleEvent* event) {
+  QObject* control = event->object();
+  switch (event->type()) {
+    case QAccessible::NameChanged:
+      if (control) {
+        HeldFor(control).Renamed = true;
+        return;
+      }
+      break;
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+      if (control) {
+        Held& held = HeldFor(control);
+        if (held.FirstShown == QAccessible::InvalidEvent) held.FirstShown = event->type();
+        held.LastShown = event->type();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  Tell(event);
+}
+
+}  // namespace
+
+TAccessibilityBatch::TAccessibilityBatch() {
+  if (!QAccessible::isActive()) return;
+  Previous = QAccessible::installUpdateHandler(Hold);
+  FHolding = true;
+}
+
+TAccessibilityBatch::~TAccessibilityBatch() {
+  if (!FHolding) return;
+  QAccessible::installUpdateHandler(Previous);
+  const std::vector<Held> held = std::move(HeldChanges);
+  HeldChanges.clear();
+  for (const Held& change : held) {
+    QObject* control = change.Control;
+    if (!control) continue;
+    // Hidden and shown again, or shown and hidden again, it ends as it began: nothing to tell.
+    if (change.LastShown != QAccessible::InvalidEvent && change.FirstShown == change.LastShown) {
+      QAccessibleEvent event(control, change.LastShown);
+      QAccessible::updateAccessibility(&event);
+    }
+    // Not for the control with the focus, which the move's news presents (NotifyNameChanged).
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (change.Renamed && !(widget && widget->hasFocus())) {
+      QAccessibleEvent event(control, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+}
