@@ -49,7 +49,7 @@ uninstall:
 # A move on the offscreen window; then start-up under Xvfb, beside a bare Qt window for the
 # machine's floor; then the idle game after a whole game with sound; then the entry of a score
 # with huge tables and a huge paste into the player's field; as root, the footprint on a headless
-# sway, natively beside XWayland.
+# sway, natively beside XWayland, and a move's CPU while Orca listens, beside none.
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move
 	$(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar
@@ -61,6 +61,8 @@ bench: build
 	  QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_edges $$edge || exit 1; done
 	@if [ "$$(id -u)" -eq 0 ]; then $(BUILD)/bench/bench_wayland_footprint $(BUILD)/bin/Plinkar; \
 	else echo "bench_wayland_footprint: left out (it needs root to run sway as a user of its own)"; fi
+	@if [ "$$(id -u)" -eq 0 ]; then $(BUILD)/bench/bench_reader_move $(BUILD)/bin/Plinkar; \
+	else echo "bench_reader_move: left out (it needs root to run Orca as a user of its own)"; fi
 
 # Fuzzes the high-score reader and placement (clang's libFuzzer); what it finds joins the
 # corpus that `make test` replays.
