@@ -55,6 +55,8 @@ std::optional<std::string> SpokenText(const std::string& line) {
 }  // namespace
 
 ReaderSession::ReaderSession(bool reader) : FUser(UserName) {
+  // What a run that was killed left behind: Orca refuses to start beside an Orca of its user.
+  FUser.EndAllProcesses();
   OpenToTestUsers(FFolder.Path());
   const auto own = fs::perms::owner_all;
   const auto shared = own | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |

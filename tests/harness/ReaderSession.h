@@ -5,7 +5,8 @@
 // screen reader writing all it says to a log. Everything but the X server runs as a test user
 // of its own, with its own home, runtime folder and settings, where accessibility is on as a
 // desktop turns it on. Orca starts only once per user, and another user's Orca, a developer's
-// own say, is neither seen nor touched. The test itself must run as root.
+// own say, is neither seen nor touched; one session of this user runs at a time. The test
+// itself must run as root.
 
 #include <sys/types.h>
 
