@@ -55,9 +55,14 @@ Rect SidePanelOf(const SwayWindow& window) {
 // still showing the window behind it, does not.
 bool Painted(const Grab& dialog) {
   const Rgb24 corner = dialog.At(1, 1);
-  return corner != 0 && dialog.At(dialog.Width() - 2, 1) == corner &&
-         dialog.At(1, dialog.Height() - 2) == corner &&
-         dialog.At(dialog.Width() - 2, dialog.Height() - 2) == corner;
+  const bool face = corner != 0 && dialog.At(dialog.Width() - 2, 1) == corner &&
+                    dialog.At(1, dialog.Height() - 2) == corner &&
+                    dialog.At(dialog.Width() - 2, dialog.Height() - 2) == corner;
+  // A surface not drawn yet is one colour throughout; a drawn message has its icon and text.
+  for (int y = 0; face && y < dialog.Height(); ++y)
+    for (int x = 0; x < dialog.Width(); ++x)
+      if (dialog.At(x, y) != corner) return true;
+  return false;
 }
 
 class OnSway : public ::testing::TestWithParam<bool> {
