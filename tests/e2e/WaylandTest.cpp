@@ -78,7 +78,12 @@ class OnSway : public ::testing::TestWithParam<bool> {
   void TearDown() override {
     if (!HasFailure() || !FSway) return;
     FSway->KeepFolder();
-    std::cerr << "Left for inspection: " << FSway->WorkFolder() << '\n';
+    try {
+      FSway->GrabScreen().SavePpm(FSway->WorkFolder() / "screen.ppm");
+    } catch (const std::exception& error) {
+      std::cerr << "No picture of the screen: " << error.what() << '\n';
+    }
+    std::cerr << "Left for inspection: " << FSway->WorkFolder() << " (screen.ppm the screen)\n";
     if (FGame) std::cerr << "Program output:\n" << FGame->Output() << '\n';
   }
 

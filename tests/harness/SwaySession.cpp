@@ -66,14 +66,15 @@ SwaySession::SwaySession(bool xwayland) : FUser(UserName) {
 
   const fs::path config = FRuntimeFolder / "sway.conf";
   const fs::path started = FRuntimeFolder / "started.sh";
-  WriteFile(config,
-            "output HEADLESS-1 resolution 1024x768 position 0,0\n"
-            "xwayland " +
-                std::string(xwayland ? "enable" : "disable") +
-                "\n"
-                "focus_follows_mouse no\n"
-                "exec \"" +
-                started.string() + "\"\n");
+  WriteFile(config, "output HEADLESS-1 resolution " + std::to_string(OutputWidth) + "x" +
+                        std::to_string(OutputHeight) +
+                        " position 0,0\n"
+                        "xwayland " +
+                        std::string(xwayland ? "enable" : "disable") +
+                        "\n"
+                        "focus_follows_mouse no\n"
+                        "exec \"" +
+                        started.string() + "\"\n");
   WriteFile(started, StartedScript);
   fs::permissions(started, fs::perms::owner_all);
   FUser.GiveTo(config);

@@ -32,6 +32,8 @@ class SwaySession {
  public:
   // sway refuses root's rights, and XWayland admits only the user its own uid names.
   static constexpr const char* UserName = "plinkar-test";
+  static constexpr int OutputWidth = 1024;
+  static constexpr int OutputHeight = 768;
 
   // `xwayland` lets sway start XWayland for the program's X windows.
   explicit SwaySession(bool xwayland);
@@ -58,6 +60,8 @@ class SwaySession {
   void Keys(const std::vector<std::string>& arguments) const;
   // A rectangle of the output as grim takes it.
   Grab GrabArea(const WindowGeometry& area) const;
+  // The whole output.
+  Grab GrabScreen() const { return GrabArea({0, 0, OutputWidth, OutputHeight}); }
 
   const std::filesystem::path& WorkFolder() const { return FFolder.Path(); }
   void KeepFolder() { FFolder.Keep(); }
