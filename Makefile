@@ -59,10 +59,11 @@ bench: build
 	  $(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar 3 1 $$table || exit 1; done
 	for edge in table-1g-sparse table-100m-no-line-end table-line-over-bound paste-1m paste-50m; do \
 	  QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_edges $$edge || exit 1; done
-	@if [ "$$(id -u)" -eq 0 ]; then $(BUILD)/bench/bench_wayland_footprint $(BUILD)/bin/Plinkar; \
-	else echo "bench_wayland_footprint: left out (it needs root to run sway as a user of its own)"; fi
-	@if [ "$$(id -u)" -eq 0 ]; then $(BUILD)/bench/bench_reader_move $(BUILD)/bin/Plinkar; \
-	else echo "bench_reader_move: left out (it needs root to run Orca as a user of its own)"; fi
+	@if [ "$$(id -u)" -eq 0 ]; then \
+	  $(BUILD)/bench/bench_wayland_footprint $(BUILD)/bin/Plinkar && \
+	  $(BUILD)/bench/bench_reader_move $(BUILD)/bin/Plinkar; \
+	else echo "bench_wayland_footprint, bench_reader_move: left out (they need root to run sway" \
+	  "and Orca as a user of their own)"; fi
 
 # Fuzzes the high-score reader and placement (clang's libFuzzer); what it finds joins the
 # corpus that `make test` replays.

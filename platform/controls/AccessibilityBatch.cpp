@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/controls/Accessibility.h"
+
 namespace {
 
 // A control's held changes, in the order each was first held.
@@ -41,7 +43,7 @@ void Hold(QAccessibleEvent* event) {
   QObject* control = event->object();
   switch (event->type()) {
     case QAccessible::NameChanged:
-      if (control) {
+      if (control && control->isWidgetType()) {
         HeldFor(control).Renamed = true;
         return;
       }
@@ -82,11 +84,7 @@ TAccessibilityBatch::~TAccessibilityBatch() {
       QAccessibleEvent event(control, change.LastShown);
       QAccessible::updateAccessibility(&event);
     }
-    // Not for the control with the focus, which the move's news presents (NotifyNameChanged).
-    auto* widget = qobject_cast<QWidget*>(control);
-    if (change.Renamed && !(widget && widget->hasFocus())) {
-      QAccessibleEvent event(control, QAccessible::NameChanged);
-      QAccessible::updateAccessibility(&event);
-    }
+    // By the rule every name change follows: not for the control that has the focus now.
+    if (change.Renamed) NotifyNameChanged(static_cast<QWidget*>(control));
   }
 }

@@ -34,10 +34,6 @@ Cells ButtonsOf(const Grab& panel) {
   return cells;
 }
 
-std::string Where(CellPosition p) {
-  return "(" + std::to_string(p.Column) + ", " + std::to_string(p.Row) + ")";
-}
-
 class GameOnScreen : public ScreenTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start()); }
@@ -58,7 +54,8 @@ TEST_F(GameOnScreen, StartsAndDeals) {
   const Cells before = ButtonsOf(hidden);
   for (int c = 0; c < ColumnCount; ++c)
     for (int r = 0; r < RowCount; ++r)
-      EXPECT_EQ(before[c][r], OtherCell) << "cell " << Where({c, r}) << " shows a button";
+      EXPECT_EQ(before[c][r], OtherCell)
+          << "cell " << Where(CellPosition{c, r}) << " shows a button";
   EXPECT_GE(DistinctCentres(hidden), PictureColoursAtLeast) << "the photograph does not show";
   ASSERT_TRUE(picture) << "the board never showed the photograph behind hidden cells";
 
@@ -74,7 +71,7 @@ TEST_F(GameOnScreen, StartsAndDeals) {
   std::set<int> colours;
   for (int c = 0; c < ColumnCount; ++c) {
     for (int r = 0; r < RowCount; ++r) {
-      EXPECT_LT(dealt[c][r], DesignColourCount) << "cell " << Where({c, r});
+      EXPECT_LT(dealt[c][r], DesignColourCount) << "cell " << Where(CellPosition{c, r});
       colours.insert(dealt[c][r]);
     }
   }

@@ -20,25 +20,6 @@ using namespace screen_waits;
 constexpr auto TabTimeout = 2s;
 constexpr int PointsPerBlockWithDesignColours = 30;
 
-std::string Where(const std::optional<CellPosition>& p) {
-  if (!p) return "nowhere on the board";
-  return "(" + std::to_string(p->Column) + ", " + std::to_string(p->Row) + ")";
-}
-
-unsigned long KeysymOf(ArrowKey key) {
-  switch (key) {
-    case ArrowKey::Left:
-      return XK_Left;
-    case ArrowKey::Right:
-      return XK_Right;
-    case ArrowKey::Up:
-      return XK_Up;
-    case ArrowKey::Down:
-      break;
-  }
-  return XK_Down;
-}
-
 class KeyboardGame : public ScreenTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start()); }
@@ -48,21 +29,16 @@ class KeyboardGame : public ScreenTest {
   }
 
   // Presses the arrow key and waits until the focus shows where the key must take it.
-  void Arrow(unsigned long keysym, CellPosition expected) {
-    X().PressKey(keysym);
-    std::optional<CellPosition> seen;
-    ASSERT_TRUE(WaitUntil(StepTimeout,
-                          [&] {
-                            seen = FocusedCell(Game().GrabBoard());
-                            return SamePlace(seen, expected);
-                          }))
-        << "the focus went to " << Where(seen) << " instead of " << Where(expected);
-    FFocus = expected;
+  void Arrow(const ArrowStep& step) {
+    const std::optional<CellPosition> seen = Game().PressArrow(step, StepTimeout);
+    ASSERT_TRUE(SamePlace(seen, step.To))
+        << "the focus went to " << Where(seen) << " instead of " << Where(step.To);
+    FFocus = step.To;
   }
 
   void WalkTo(const Cells& cells, CellPosition target) {
     for (const ArrowStep& step : ArrowsTo(cells, FFocus, target))
-      ASSERT_NO_FATAL_FAILURE(Arrow(KeysymOf(step.Key), step.To));
+      ASSERT_NO_FATAL_FAILURE(Arrow(step));
     ASSERT_TRUE(SamePlace(FFocus, target)) << "no way along the board to " << Where(target);
   }
 
@@ -92,7 +68,7 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
       << "Space on START GAME dealt no full board:\n"
       << ToText(board);
   // One arrow key from START GAME reaches the board.
-  ASSERT_NO_FATAL_FAILURE(Arrow(XK_Left, {0, 0}));
+  ASSERT_NO_FATAL_FAILURE(Arrow({ArrowKey::Left, {0, 0}}));
 
   std::optional<Window> message;
   for (int moves = 0; !message; ++moves) {

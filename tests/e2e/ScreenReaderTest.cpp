@@ -24,25 +24,6 @@ constexpr int DesignColours = 5;
 constexpr int TabStops = 5;  // the side panel's controls; the board is reached by an arrow key
 constexpr const char* Caption = " Plinkar";
 
-std::string Where(const std::optional<CellPosition>& p) {
-  if (!p) return "nowhere on the board";
-  return "(" + std::to_string(p->Column) + ", " + std::to_string(p->Row) + ")";
-}
-
-unsigned long KeysymOf(ArrowKey key) {
-  switch (key) {
-    case ArrowKey::Left:
-      return XK_Left;
-    case ArrowKey::Right:
-      return XK_Right;
-    case ArrowKey::Up:
-      return XK_Up;
-    case ArrowKey::Down:
-      break;
-  }
-  return XK_Down;
-}
-
 // What Orca says when it presents a control of the side panel: its name, then its role.
 bool NamesAControl(const std::string& said) {
   for (const char* role : {" text.", " push button.", " spin button.", " check box "})
@@ -117,13 +98,8 @@ class WithOrca : public ::testing::Test {
     const std::size_t mark = FSession->Speech().size();
     const std::vector<ArrowStep> steps = ArrowsTo(cells, FFocus, target);
     for (const ArrowStep& step : steps) {
-      X().PressKey(KeysymOf(step.Key));
-      std::optional<CellPosition> seen;
-      ASSERT_TRUE(WaitUntil(StepTimeout,
-                            [&] {
-                              seen = FocusedCell(FGame->GrabBoard());
-                              return SamePlace(seen, step.To);
-                            }))
+      const std::optional<CellPosition> seen = FGame->PressArrow(step, StepTimeout);
+      ASSERT_TRUE(SamePlace(seen, step.To))
           << "the focus went to " << Where(seen) << " instead of " << Where(step.To);
       FFocus = step.To;
     }

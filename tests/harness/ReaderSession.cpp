@@ -33,12 +33,6 @@ constexpr const char* ReaderCustomization =
     "debug.debugLevel = debug.LEVEL_INFO\n"
     "debug.debugFile.reconfigure(line_buffering=True)\n";
 
-void WriteFile(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
-}
-
 // What one line of Orca's log says aloud: the text between the quotes after the mark. The
 // voice it was said in may follow, as a dictionary with quotes of its own.
 std::optional<std::string> SpokenText(const std::string& line) {
@@ -75,8 +69,7 @@ ReaderSession::ReaderSession(bool reader) : FUser(UserName) {
         std::pair{speech / "speechd.conf", SpeechSettings},
         std::pair{FHomeFolder / ".libao", SilentSoundOutput},
         std::pair{orca / "orca-customizations.py", ReaderCustomization}}) {
-    WriteFile(file, text);
-    FUser.GiveTo(file);
+    FUser.WriteFile(file, text);
   }
   FOrcaLog = FHomeFolder / "orca-debug.log";
 

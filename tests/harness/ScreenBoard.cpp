@@ -205,6 +205,11 @@ CellPosition Along(const Cells& cells, CellPosition from, int dc, int dr) {
   return from;
 }
 
+std::string Where(const std::optional<CellPosition>& p) {
+  if (!p) return "nowhere on the board";
+  return "(" + std::to_string(p->Column) + ", " + std::to_string(p->Row) + ")";
+}
+
 std::vector<ArrowStep> ArrowsTo(const Cells& cells, CellPosition from, CellPosition target) {
   std::vector<ArrowStep> steps;
   CellPosition at = from;

@@ -68,6 +68,9 @@ Cells AfterMove(const Cells& cells, CellPosition at);
 // Whether a focused button shows its dotted rectangle one pixel inside its bevel, in the
 // inverse of its face; its first dot is at the rectangle's top left corner.
 bool ShowsFocus(const Grab& grab, int left, int top, int bevel);
+// A place for a failure message: "(3, 7)", or "nowhere on the board".
+std::string Where(const std::optional<CellPosition>& p);
+
 // Whether the focus, `a`, is on the block at `b`.
 bool SamePlace(const std::optional<CellPosition>& a, CellPosition b);
 // The block whose button shows the focus, if any.

@@ -12,6 +12,20 @@ constexpr const char* Caption = " Plinkar";
 // The messages are captioned with the program's title.
 constexpr const char* MessageCaption = "Plinkar";
 
+unsigned long KeysymOf(ArrowKey key) {
+  switch (key) {
+    case ArrowKey::Left:
+      return XK_Left;
+    case ArrowKey::Right:
+      return XK_Right;
+    case ArrowKey::Up:
+      return XK_Up;
+    case ArrowKey::Down:
+      break;
+  }
+  return XK_Down;
+}
+
 }  // namespace
 
 fs::path CopyProgram(const fs::path& programFile, const fs::path& folder,
@@ -76,6 +90,17 @@ void ScreenGame::ClickCell(CellPosition at) {
   const WindowGeometry g = Geometry();
   FX.Click(g.X + BoardPanel.Left + CellLeft(at.Column) + CellSize / 2 + offset,
            g.Y + BoardPanel.Top + CellTop(at.Row) + CellSize / 2 + offset);
+}
+
+std::optional<CellPosition> ScreenGame::PressArrow(const ArrowStep& step,
+                                                   std::chrono::milliseconds timeout) {
+  FX.PressKey(KeysymOf(step.Key));
+  std::optional<CellPosition> seen;
+  WaitUntil(timeout, [&] {
+    seen = FocusedCell(GrabBoard());
+    return SamePlace(seen, step.To);
+  });
+  return seen;
 }
 
 void ScreenGame::TypeColourCount(int count) {

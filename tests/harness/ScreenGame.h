@@ -61,6 +61,9 @@ class ScreenGame {
   // Clicks land off the cell's centre, by turns up-left and down-right, so the toolkit never
   // takes two quick clicks for a double click.
   void ClickCell(CellPosition at);
+  // Presses the step's arrow key and waits until the focus shows on the block it leads to;
+  // where the focus shows last, that block unless `timeout` passed first.
+  std::optional<CellPosition> PressArrow(const ArrowStep& step, std::chrono::milliseconds timeout);
   // The number of colours, a single digit, typed into the spinner's text field, which keeps the
   // focus.
   void TypeColourCount(int count);

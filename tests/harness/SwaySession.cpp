@@ -19,12 +19,6 @@ constexpr const char* StartedScript =
     ">\"$XDG_RUNTIME_DIR/sockets.tmp\"\n"
     "mv \"$XDG_RUNTIME_DIR/sockets.tmp\" \"$XDG_RUNTIME_DIR/sockets\"\n";
 
-void WriteFile(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
-}
-
 // A binary PPM picture as grim writes it.
 Grab ReadPpm(const std::string& bytes) {
   std::istringstream in(bytes);
@@ -66,19 +60,17 @@ SwaySession::SwaySession(bool xwayland) : FUser(UserName) {
 
   const fs::path config = FRuntimeFolder / "sway.conf";
   const fs::path started = FRuntimeFolder / "started.sh";
-  WriteFile(config, "output HEADLESS-1 resolution " + std::to_string(OutputWidth) + "x" +
-                        std::to_string(OutputHeight) +
-                        " position 0,0\n"
-                        "xwayland " +
-                        std::string(xwayland ? "enable" : "disable") +
-                        "\n"
-                        "focus_follows_mouse no\n"
-                        "exec \"" +
-                        started.string() + "\"\n");
-  WriteFile(started, StartedScript);
+  FUser.WriteFile(config, "output HEADLESS-1 resolution " + std::to_string(OutputWidth) + "x" +
+                              std::to_string(OutputHeight) +
+                              " position 0,0\n"
+                              "xwayland " +
+                              std::string(xwayland ? "enable" : "disable") +
+                              "\n"
+                              "focus_follows_mouse no\n"
+                              "exec \"" +
+                              started.string() + "\"\n");
+  FUser.WriteFile(started, StartedScript);
   fs::permissions(started, fs::perms::owner_all);
-  FUser.GiveTo(config);
-  FUser.GiveTo(started);
 
   // No input devices: the keys come from a virtual keyboard of ours.
   std::vector<std::string> sway = {"env",

@@ -69,14 +69,17 @@ fs::path TestUser::OwnedFolder(const fs::path& path, fs::perms perms) const {
   return path;
 }
 
+void TestUser::WriteFile(const fs::path& file, const std::string& text) const {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+  GiveTo(file);
+}
+
 fs::path TestUser::CopyProgram(const fs::path& programFile, const fs::path& folder) const {
-  const fs::path program = folder / programFile.filename();
-  fs::copy_file(programFile, program);
+  const fs::path program = ::CopyProgram(programFile, folder);
   GiveTo(program);
-  for (const char* sound : SoundFiles) {
-    fs::copy_file(programFile.parent_path() / sound, folder / sound);
-    GiveTo(folder / sound);
-  }
+  for (const char* sound : SoundFiles) GiveTo(folder / sound);
   return program;
 }
 

@@ -22,6 +22,8 @@ class TestUser {
   // A new folder with these rights, the user's.
   std::filesystem::path OwnedFolder(const std::filesystem::path& path,
                                     std::filesystem::perms perms) const;
+  // A new file with `text` in it, the user's.
+  void WriteFile(const std::filesystem::path& file, const std::string& text) const;
   // The program file and its sounds copied into `folder`, the user's, so the high-score file it
   // makes beside itself belongs to this run; the copy's path.
   std::filesystem::path CopyProgram(const std::filesystem::path& programFile,
