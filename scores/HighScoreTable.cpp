@@ -1,9 +1,10 @@
 #include "scores/HighScoreTable.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/TextCodec.h"
 
 namespace {
@@ -11,13 +12,6 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char EndOfData = '\x1A';
-
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The field as the list would show it. A message ends at its first NUL, so a NUL in the field
 // shows as the symbol for it.
@@ -68,28 +62,14 @@ bool HoldsNineLines(std::string_view bytes) {
   return false;
 }
 
-std::string Trim(std::string_view text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return std::string(text.substr(first, last - first));
-}
-
 int StrToInt(std::string_view text) {
-  std::string_view digits = text;
-  const bool negative = !digits.empty() && digits.front() == '-';
-  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-  // Nine digits always fit an int; the score field never holds more than four.
-  const bool valid = !digits.empty() && digits.size() <= 9 &&
-                     std::all_of(digits.begin(), digits.end(), [](char c) { return IsDigit(c); });
-  if (!valid) throw EConvertError("'" + Printable(text) + "' is not a valid integer value");
-  int value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return negative ? -value : value;
+  const std::optional<int> value = ParseInteger(text);
+  if (!value) throw EConvertError("'" + Printable(text) + "' is not a valid integer value");
+  return *value;
 }
 
 std::string EntryOf(std::string_view line) {
-  return line.size() > 3 ? Trim(line.substr(3)) : std::string();
+  return line.size() > 3 ? std::string(Trim(line.substr(3))) : std::string();
 }
 
 int EntryScore(std::string_view entry) {

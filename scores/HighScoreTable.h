@@ -43,9 +43,7 @@ class THighScoreReader {
 // point.
 bool HoldsNineLines(std::string_view bytes);
 
-// Removes leading and trailing spaces and control characters (codes 0 to 32).
-std::string Trim(std::string_view text);
-// A signed decimal integer; anything else raises EConvertError quoting the text.
+// A signed decimal integer (ParseInteger); anything else raises EConvertError quoting the text.
 int StrToInt(std::string_view text);
 
 // A line's entry: everything from its 4th character on, trimmed. The first three characters are

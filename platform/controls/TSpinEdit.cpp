@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
-#include <string_view>
 
+#include "platform/base/NumberText.h"
 #include "platform/controls/Accessibility.h"
 #include "platform/controls/QtColor.h"
 #include "platform/controls/QtFont.h"
@@ -62,28 +62,6 @@ class TSpinArrow : public QAbstractButton {
   bool FUp;
 };
 
-// The whole text, without the characters 0 to 32 around it, as a decimal integer with an
-// optional sign; nothing when it is not one or does not fit.
-std::optional<int> ParseInteger(std::string_view text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  // A number too large for an int is still a number: it saturates, and the range clamps it.
-  long long magnitude = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    magnitude = std::min(magnitude * 10 + (c - '0'), -static_cast<long long>(INT_MIN));
-  }
-  const long long value = negative ? -magnitude : magnitude;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 TSpinEdit::TSpinEdit(TComponent* owner, std::string name)
@@ -109,7 +87,7 @@ TSpinEdit::TSpinEdit(TComponent* owner, std::string name)
 }
 
 int TSpinEdit::Value() const {
-  const std::optional<int> typed = ParseInteger(Text());
+  const std::optional<int> typed = ParseInteger(Trim(Text()));
   if (!typed) return FMinValue;
   if (*typed < FMinValue) return FMinValue;
   if (*typed > FMaxValue) return FMaxValue;
