@@ -22,15 +22,18 @@ class TCheckBox;
 
 // The game's one window: header, board panel with its 140 cell buttons, and the side panel.
 // The board's state lives in the cell buttons; the game's rules are the methods below, each
-// defined in the folder of its subsystem.
+// defined in the folder of its subsystem. The names and signatures of the controls and methods
+// are the game's design as it was drawn up, results that no caller reads included:
+// `DestroyBlocks`, `ColShift` and `SaveScore` always report success, `b00Click` handles the
+// click of every cell, and `CheckGameOver` is true while a move remains.
 class TForm1 : public TForm {
  public:
   TForm1();
 
   // Design (ui/)
-  TPanel* Panel1;  // board
-  TPanel* Panel2;  // header
-  TPanel* Panel3;  // side panel
+  TPanel* Panel1;  // the board panel: the picture and the 140 cells
+  TPanel* Panel2;  // the header with the title
+  TPanel* Panel3;  // the side panel with the player's controls
   TVrGradient* VrGradient1;
   TVrGradient* VrGradient2;
   TfcLabel* fcLabel1;
@@ -41,10 +44,10 @@ class TForm1 : public TForm {
   TEdit* Edit1;
   TSpinEdit* SpinEdit1;
   TColorButton* bStart;
-  TLabel* bteller;
-  TVrNum* vScore;
+  TLabel* bteller;  // the counter, "140 blocks left"
+  TVrNum* vScore;   // the score display, which holds the game's score
   TMemo* Memo1;
-  TCheckBox* xSound;
+  TCheckBox* xSound;  // sound on or off: the cues play only while it is checked
 
   // Activation (ui/)
   void FormActivate(TComponent* Sender);

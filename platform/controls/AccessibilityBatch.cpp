@@ -79,7 +79,8 @@ TAccessibilityBatch::~TAccessibilityBatch() {
   for (const Held& change : held) {
     QObject* control = change.Control;
     if (!control) continue;
-    // Hidden and shown again, or shown and hidden again, it ends as it began: nothing to tell.
+    // A cell whose first and last change agree ends otherwise than it began: that is told. One
+    // hidden and shown again, or shown and hidden again, ends as it began: nothing to tell.
     if (change.LastShown != QAccessible::InvalidEvent && change.FirstShown == change.LastShown) {
       QAccessibleEvent event(control, change.LastShown);
       QAccessible::updateAccessibility(&event);

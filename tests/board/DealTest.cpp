@@ -81,8 +81,9 @@ TEST(Activation, PreparesEveryCellOnTheBoardPanel) {
       EXPECT_FALSE(cell.isVisible());
       EXPECT_EQ(cell.Left(), 10 + 32 * c);
       EXPECT_EQ(cell.Top(), 12 + 32 * r);
-      EXPECT_EQ((cell.Left() - 10) / 32, c);
-      EXPECT_EQ((cell.Top() - 12) / 32, r);
+      // The move reads the cell back from its place.
+      EXPECT_EQ(ColumnAt(cell.Left()), c);
+      EXPECT_EQ(RowAt(cell.Top()), r);
       EXPECT_EQ(cell.Width(), 32);
       EXPECT_EQ(cell.Height(), 32);
       EXPECT_EQ(cell.BevelSize(), 8);

@@ -103,7 +103,6 @@ TEST(HighScoreTable, DefaultFileIsNineLinesFrom1000Down) {
             "1. 1000 - Vostel\r\n2. 900 - Vostel\r\n3. 800 - Vostel\r\n4. 700 - Vostel\r\n"
             "5. 600 - Vostel\r\n6. 500 - Vostel\r\n7. 400 - Vostel\r\n8. 300 - Vostel\r\n"
             "9. 200 - Vostel\r\n");
-  EXPECT_EQ(DefaultHighScoreFile().size(), 154u);
 }
 
 }  // namespace

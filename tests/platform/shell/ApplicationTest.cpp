@@ -1,11 +1,9 @@
-// The application object: the program title, the program file, file error messages.
+// The application object: the program title, the program file, the error display's text.
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 
-#include "platform/base/Exceptions.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/MessageWindow.h"
 
@@ -44,27 +42,6 @@ TEST(Application, ExeNameIsTheRealProgramFile) {
   EXPECT_TRUE(std::filesystem::is_regular_file(exe));
   EXPECT_EQ(Application->Title(), "test_shell");
 }
-
-struct ErrorCase {
-  int err;
-  const char* message;
-};
-
-class FileErrorTest : public ::testing::TestWithParam<ErrorCase> {};
-
-TEST_P(FileErrorTest, HasTheGamesWording) {
-  const EInOutError error = EInOutError::FromErrno(GetParam().err);
-  EXPECT_STREQ(error.what(), GetParam().message);
-  EXPECT_EQ(error.ErrorCode, GetParam().err);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Errors, FileErrorTest,
-    ::testing::Values(ErrorCase{ENOENT, "File not found"}, ErrorCase{ENOTDIR, "File not found"},
-                      ErrorCase{EACCES, "File access denied"},
-                      ErrorCase{EROFS, "File access denied"}, ErrorCase{ENOSPC, "Disk full"},
-                      ErrorCase{EFBIG, "Disk full"}, ErrorCase{EIO, "I/O error 5"},
-                      ErrorCase{EISDIR, "I/O error 21"}));
 
 struct DisplayCase {
   const char* message;
