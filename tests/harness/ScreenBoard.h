@@ -56,6 +56,10 @@ Cells ReadCells(const Grab& panel, const Grab& picture);
 std::string ToText(const Cells& cells);
 
 int BlockCount(const Cells& cells);
+// The points a removed block is worth with this many colours: 10 with three, 70 with nine.
+constexpr int PointsPerBlock(int colourCount) {
+  return 10 * (colourCount - 2);
+}
 // A block with a neighbour of its colour to its left, right, top or bottom, if any.
 std::optional<CellPosition> FindMove(const Cells& cells);
 // The board during the pause of a move on `at`: its group marked.
