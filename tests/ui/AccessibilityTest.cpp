@@ -378,7 +378,11 @@ int main(int argc, char** argv) {
   ChildOptions options;
   options.Arguments = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"};
   options.OutputFile = logs.Path() / "at-spi-bus-launcher.log";
-  options.Set = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "DISPLAY=" + x.DisplayName()};
+  // The launcher names the accessibility bus's socket after the display, in the runtime folder:
+  // in one of this run's own, no other test's bus on a display of the same number can take it
+  // or remove it.
+  options.Set = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "DISPLAY=" + x.DisplayName(),
+                 "XDG_RUNTIME_DIR=" + logs.Path().string()};
   ChildProcess launcher(options);
   qputenv("QT_QPA_PLATFORM", "xcb");
   qputenv("DISPLAY", QByteArray::fromStdString(x.DisplayName()));
