@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+#include <QXmlStreamReader>
 #include <map>
 #include <set>
 #include <sstream>
@@ -18,7 +21,8 @@ using namespace std::chrono_literals;
 using namespace screen_waits;
 namespace fs = std::filesystem;
 
-constexpr int IconSize = 32;
+// The sizes of the icon theme's folders the game's icon goes into, besides the scalable one.
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 constexpr auto ToolTimeout = 120s;
 
@@ -40,10 +44,48 @@ std::string Unquoted(const std::string& text) {
   return text;
 }
 
-std::uint32_t BigEndian32(const std::string& bytes, size_t at) {
-  std::uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
+QImage ReadImage(const fs::path& file) {
+  return QImage(QString::fromStdString(file.string()));
+}
+
+// The light top edge of the icon's top left block, down the middle of the block: how many
+// pixels wide it is, and whether the block's face follows at once, as on a drawn block, rather
+// than after the blend of an enlarged one.
+struct TopEdge {
+  int Width = 0;
+  bool SharpToFace = false;
+};
+
+TopEdge TopEdgeOf(const QImage& icon) {
+  const int x = icon.width() / 8;  // the middle of the first column of blocks
+  const QRgb face = icon.pixel(x, icon.height() / 8);
+  int y = 0;
+  while (y < icon.height() && qAlpha(icon.pixel(x, y)) == 0) ++y;
+  const int top = y;
+  const QRgb light = icon.pixel(x, top);
+  while (y < icon.height() && icon.pixel(x, y) == light) ++y;
+  return {y - top, y < icon.height() && light != face && icon.pixel(x, y) == face};
+}
+
+// Whether the file is an SVG picture an SVG reader takes: well-formed, with a square view box,
+// drawing shapes.
+std::string SvgFault(const fs::path& file) {
+  QXmlStreamReader svg(QByteArray::fromStdString(ReadFileBytes(file)));
+  if (!svg.readNextStartElement()) return "no root element: " + svg.errorString().toStdString();
+  if (svg.name() != QStringLiteral("svg") ||
+      svg.namespaceUri() != QStringLiteral("http://www.w3.org/2000/svg"))
+    return "the root element is no svg element";
+  const QStringList box = svg.attributes().value("viewBox").toString().split(' ');
+  if (box.size() != 4 || box[2] != box[3] || box[2].toDouble() <= 0) return "no square view box";
+  int shapes = 0;
+  while (!svg.atEnd()) {
+    if (svg.readNext() == QXmlStreamReader::StartElement &&
+        (svg.name() == QStringLiteral("rect") || svg.name() == QStringLiteral("polygon")))
+      ++shapes;
+  }
+  if (svg.hasError()) return svg.errorString().toStdString();
+  if (shapes == 0) return "it draws no shape";
+  return {};
 }
 
 std::vector<fs::path> Lines(const fs::path& file) {
@@ -102,16 +144,25 @@ class InstalledGame : public ScreenTest {
     ASSERT_EQ(RunToEnd(uninstall, ToolTimeout), 0) << ReadFileBytes(Log("uninstall"));
   }
 
-  // The menu entry and the icon in the given data folder, and the program and its sounds in
+  fs::path IconFolder(const fs::path& dataHome) const { return dataHome / "icons" / "hicolor"; }
+  fs::path IconFile(const fs::path& dataHome, int size) const {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    return IconFolder(dataHome) / folder / "apps" / "plinkar.png";
+  }
+  fs::path ScalableIcon(const fs::path& dataHome) const {
+    return IconFolder(dataHome) / "scalable" / "apps" / "plinkar.svg";
+  }
+
+  // The menu entry and the icons in the given data folder, and the program and its sounds in
   // the prefix: exactly what the list of installed files names.
   void ExpectInstalledInto(const fs::path& dataHome) {
     const fs::path program = Prefix() / "Plinkar";
     const fs::path entry = dataHome / "applications" / "plinkar.desktop";
-    const fs::path icon = dataHome / "icons" / "hicolor" / "32x32" / "apps" / "plinkar.png";
 
     ASSERT_TRUE(fs::is_regular_file(program));
     EXPECT_TRUE(IsExecutable(program));
-    std::set<fs::path> expected{program, entry, icon};
+    std::set<fs::path> expected{program, entry, ScalableIcon(dataHome)};
+    for (int size : IconSizes) expected.insert(IconFile(dataHome, size));
     for (const char* sound : SoundFiles) {
       const fs::path file = Prefix() / sound;
       EXPECT_TRUE(ReadFileBytes(file) ==
@@ -128,17 +179,29 @@ class InstalledGame : public ScreenTest {
     EXPECT_EQ(keys["Name"], "Plinkar");
     EXPECT_EQ(Unquoted(keys["Exec"]), program.string());
     EXPECT_EQ(keys["Path"], Prefix().string());
-    EXPECT_EQ(keys["Icon"], icon.stem().string());
+    EXPECT_EQ(keys["Icon"], "plinkar");
     // The class of the game's windows, by which a task bar finds this entry for them.
     EXPECT_EQ(keys["StartupWMClass"], "Plinkar");
 
-    // A PNG whose header chunk gives the size of the theme folder it sits in.
-    const std::string png = ReadFileBytes(icon);
-    ASSERT_GE(png.size(), 24u) << icon;
-    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_EQ(png.substr(12, 4), "IHDR");
-    EXPECT_EQ(BigEndian32(png, 16), static_cast<std::uint32_t>(IconSize));
-    EXPECT_EQ(BigEndian32(png, 20), static_cast<std::uint32_t>(IconSize));
+    ExpectIconsIn(dataHome);
+  }
+
+  // An icon of the size its folder names at every size, and a scalable one.
+  void ExpectIconsIn(const fs::path& dataHome) {
+    for (int size : IconSizes) {
+      const QImage icon = ReadImage(IconFile(dataHome, size));
+      EXPECT_EQ(icon.size(), QSize(size, size)) << IconFile(dataHome, size);
+    }
+    EXPECT_EQ(SvgFault(ScalableIcon(dataHome)), "") << ScalableIcon(dataHome);
+
+    // A large icon is drawn for its size: a 32 px icon enlarged eight times would show its
+    // bevel eight times as wide, or blurred into the face.
+    const TopEdge small = TopEdgeOf(ReadImage(IconFile(dataHome, 32)));
+    const TopEdge large = TopEdgeOf(ReadImage(IconFile(dataHome, 256)));
+    EXPECT_TRUE(small.SharpToFace);
+    EXPECT_TRUE(large.SharpToFace) << "the 256 px icon's bevel is blurred into its face";
+    EXPECT_GT(large.Width, small.Width);
+    EXPECT_NE(large.Width, 8 * small.Width) << "the 256 px icon is the 32 px one enlarged";
   }
 
   // Everything the install put there is gone; the prefix stays when it holds a high-score file.
