@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QXmlStreamReader>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -105,6 +106,7 @@ class InstalledGame : public ScreenTest {
   fs::path Prefix() const { return Folder() / "prefix"; }
   fs::path Home() const { return Folder() / "home"; }
   fs::path Data() const { return Folder() / "data"; }
+  fs::path Bin() const { return Folder() / "bin"; }
   // Where `make uninstall` finds the list of what was installed.
   fs::path ManifestFolder() const { return Folder() / "build"; }
   fs::path Log(const std::string& name) const { return Folder() / (name + ".log"); }
@@ -153,15 +155,18 @@ class InstalledGame : public ScreenTest {
     return IconFolder(dataHome) / "scalable" / "apps" / "plinkar.svg";
   }
 
-  // The menu entry and the icons in the given data folder, and the program and its sounds in
-  // the prefix: exactly what the list of installed files names.
-  void ExpectInstalledInto(const fs::path& dataHome) {
+  // The menu entry, the icons, the listing and the manual page in the given data folder, the
+  // command in the given folder, and the program and its sounds in the prefix: exactly what the
+  // list of installed files names.
+  void ExpectInstalledInto(const fs::path& dataHome, const fs::path& binHome) {
     const fs::path program = Prefix() / "Plinkar";
     const fs::path entry = dataHome / "applications" / "plinkar.desktop";
+    const fs::path command = binHome / "plinkar";
 
     ASSERT_TRUE(fs::is_regular_file(program));
     EXPECT_TRUE(IsExecutable(program));
-    std::set<fs::path> expected{program, entry, ScalableIcon(dataHome)};
+    std::set<fs::path> expected{program,          entry,  ScalableIcon(dataHome), Listing(dataHome),
+                                Manual(dataHome), command};
     for (int size : IconSizes) expected.insert(IconFile(dataHome, size));
     for (const char* sound : SoundFiles) {
       const fs::path file = Prefix() / sound;
@@ -183,7 +188,68 @@ class InstalledGame : public ScreenTest {
     // The class of the game's windows, by which a task bar finds this entry for them.
     EXPECT_EQ(keys["StartupWMClass"], "Plinkar");
 
+    // The command is a link to the program, which finds its folder through it.
+    ASSERT_TRUE(fs::is_symlink(command)) << command;
+    EXPECT_EQ(fs::read_symlink(command), program);
+
+    // The desktop was told: its caches of the menu and of the icon theme are made.
+    EXPECT_TRUE(fs::is_regular_file(dataHome / "applications" / "mimeinfo.cache"));
+    EXPECT_TRUE(fs::is_regular_file(IconFolder(dataHome) / "icon-theme.cache"));
+
     ExpectIconsIn(dataHome);
+    ExpectCheckersPass(entry, Listing(dataHome), Manual(dataHome));
+  }
+
+  fs::path Listing(const fs::path& dataHome) const {
+    return dataHome / "metainfo" / "plinkar.metainfo.xml";
+  }
+  fs::path Manual(const fs::path& dataHome) const {
+    return dataHome / "man" / "man6" / "Plinkar.6";
+  }
+
+  // A checker's findings: the output of a run that ended with `status`.
+  std::string Findings(const std::vector<std::string>& command, int& status) {
+    const fs::path log = Log(fs::path(command.front()).filename().string());
+    status = RunToEnd({command, Folder(), log, {"LC_ALL=C.UTF-8", "MANWIDTH=80"}, {}}, ToolTimeout);
+    return ReadFileBytes(log);
+  }
+
+  // The sizes of the pictures in the window's _NET_WM_ICON, as xprop lists them.
+  std::set<int> WindowIconSizes(Window window) {
+    int status = -1;
+    const std::string listing = Findings({"xprop", "-display", X().DisplayName(), "-id",
+                                          std::to_string(window), "-notype", "_NET_WM_ICON"},
+                                         status);
+    EXPECT_EQ(status, 0) << listing;
+    std::set<int> sizes;
+    const std::string mark = "Icon (";
+    for (size_t at = listing.find(mark); at != std::string::npos; at = listing.find(mark, at + 1)) {
+      int width = 0, height = 0;
+      if (std::sscanf(listing.c_str() + at + mark.size(), "%d x %d", &width, &height) == 2 &&
+          width == height)
+        sizes.insert(width);
+    }
+    return sizes;
+  }
+
+  // What software centres, the desktop's menu and `man` read, each as its own checker finds
+  // it: no error and no warning.
+  void ExpectCheckersPass(const fs::path& entry, const fs::path& listing, const fs::path& manual) {
+    int status = -1;
+    std::string findings = Findings({"desktop-file-validate", entry.string()}, status);
+    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(findings, "") << entry;
+
+    findings = Findings({"appstreamcli", "validate", "--no-net", listing.string()}, status);
+    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(findings.find("W: "), std::string::npos) << findings;
+    EXPECT_EQ(findings.find("E: "), std::string::npos) << findings;
+
+    // The page itself goes away; what stays is what man and groff warn of.
+    findings = Findings({"sh", "-c", "man --warnings -l \"$1\" >/dev/null", "man", manual.string()},
+                        status);
+    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(findings, "") << manual;
   }
 
   // An icon of the size its folder names at every size, and a scalable one.
@@ -211,26 +277,28 @@ class InstalledGame : public ScreenTest {
   }
 };
 
-TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighScores) {
-  ASSERT_NO_FATAL_FAILURE(
-      Install({"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string()}, {}));
-  ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(Data()));
+TEST_F(InstalledGame, StartsByItsCommandFromAnyFolderAndUninstallsAllButTheHighScores) {
+  ASSERT_NO_FATAL_FAILURE(Install(
+      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
+      {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(Data(), Bin()));
   EXPECT_TRUE(fs::is_empty(Home())) << "the install wrote into HOME although XDG_DATA_HOME is set";
 
-  // Started the way a player's own launcher might: a link elsewhere, another current folder.
-  const fs::path links = Folder() / "links";
+  // Typed in a terminal: the command found on the PATH, from another current folder.
   const fs::path elsewhere = Folder() / "elsewhere";
-  fs::create_directories(links);
   fs::create_directories(elsewhere);
-  const fs::path link = links / "play-plinkar";
-  fs::create_symlink(Prefix() / "Plinkar", link);
   const fs::path highScores = Prefix() / "plinkar.hs";
-  ASSERT_NO_FATAL_FAILURE(
-      Start({.Program = link, .WorkingFolder = elsewhere, .Set = {"SDL_AUDIODRIVER=dummy"}}));
+  ASSERT_NO_FATAL_FAILURE(Start({.Program = "plinkar",
+                                 .WorkingFolder = elsewhere,
+                                 .Set = {"SDL_AUDIODRIVER=dummy", "PATH=" + Bin().string()}}));
+  EXPECT_EQ(X().WindowName(Game().MainWindow()), " Plinkar");
   // Started through a link of another name, the window still has the class its menu entry
   // names.
   EXPECT_EQ(X().ClassOf(Game().MainWindow()).second,
             DesktopEntries(Data() / "applications" / "plinkar.desktop")["StartupWMClass"]);
+  // A task bar picks a sharp icon of its size from those the window carries.
+  const std::set<int> carried = WindowIconSizes(Game().MainWindow());
+  for (int size : {16, 32, 48, 64, 128}) EXPECT_TRUE(carried.contains(size)) << size << " px";
   // Activation makes the table beside the real program before any input.
   EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(highScores); }))
       << "no high-score file in " << Prefix();
@@ -241,7 +309,7 @@ TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighSco
                                                << ToText(dealt);
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_TRUE(fs::is_regular_file(highScores));
-  EXPECT_FALSE(fs::exists(links / "plinkar.hs"));
+  EXPECT_FALSE(fs::exists(Bin() / "plinkar.hs"));
   EXPECT_TRUE(fs::is_empty(elsewhere));
   const std::string table = ReadFileBytes(highScores);
 
@@ -252,12 +320,15 @@ TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighSco
   std::vector<fs::path> left;
   for (const auto& file : fs::directory_iterator(Prefix())) left.push_back(file.path());
   EXPECT_EQ(left, std::vector<fs::path>{highScores});
+  // Nor is a cache or an emptied folder of the game's left in the player's folders.
+  EXPECT_TRUE(fs::is_empty(Data()));
+  EXPECT_TRUE(fs::is_empty(Bin()));
 }
 
 TEST_F(InstalledGame, WithoutXdgDataHomeGoesIntoTheHomeFolderAndLeavesNoEmptyPrefix) {
   const fs::path dataHome = Home() / ".local" / "share";
-  ASSERT_NO_FATAL_FAILURE(Install({"HOME=" + Home().string()}, {"XDG_DATA_HOME"}));
-  ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(dataHome));
+  ASSERT_NO_FATAL_FAILURE(Install({"HOME=" + Home().string()}, {"XDG_DATA_HOME", "BINDIR"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(dataHome, Home() / ".local" / "bin"));
 
   const std::vector<fs::path> installed = Installed();
   ASSERT_NO_FATAL_FAILURE(Uninstall());
