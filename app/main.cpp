@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "app/CommandLine.h"
 #include "assets/Assets.h"
 #include "platform/media/JpegDecoder.h"
 #include "platform/shell/Application.h"
@@ -10,10 +11,12 @@
 #include "ui/Plinkar1.h"
 
 int main(int argc, char** argv) {
+  AnswerHelpOrVersion(argc, argv);
   // The board's photograph is decoded on another core while the toolkit starts.
   DecodeJpegAhead(BackgroundPicture());
   std::optional<QApplication> qt;
   StartOnDisplay([&] { qt.emplace(argc, argv); });
+  ReadCommandLine();
   // A steady text cursor: a blinking one would wake the idle game twice a second.
   QApplication::setCursorFlashTime(0);
   TApplication application;
