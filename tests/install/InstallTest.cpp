@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -323,6 +324,33 @@ TEST_F(InstalledGame, StartsByItsCommandFromAnyFolderAndUninstallsAllButTheHighS
   // Nor is a cache or an emptied folder of the game's left in the player's folders.
   EXPECT_TRUE(fs::is_empty(Data()));
   EXPECT_TRUE(fs::is_empty(Bin()));
+}
+
+// The software centres, the manual page and the program itself name one release.
+TEST_F(InstalledGame, ListingAndManualPageNameTheVersionTheProgramPrints) {
+  ASSERT_NO_FATAL_FAILURE(Install(
+      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
+      {}));
+  const std::string listing = ReadFileBytes(Listing(Data()));
+  std::smatch release;
+  ASSERT_TRUE(std::regex_search(
+      listing, release, std::regex(R"re(<release version="([^"]+)" date="(\d{4}-\d{2}-\d{2})")re")))
+      << listing;
+  const std::string version = release[1], date = release[2];
+
+  // Asked without a display: the answer needs none.
+  ChildOptions asked{{(Prefix() / "Plinkar").string(), "--version"},
+                     Folder(),
+                     Log("version"),
+                     {},
+                     {"DISPLAY", "WAYLAND_DISPLAY"}};
+  EXPECT_EQ(RunToEnd(asked, ToolTimeout), 0) << ReadFileBytes(Log("version"));
+  EXPECT_EQ(ReadFileBytes(Log("version")), "Plinkar " + version + "\n");
+
+  const std::string manual = ReadFileBytes(Manual(Data()));
+  EXPECT_NE(manual.find(".TH PLINKAR 6 \"" + date + "\" \"Plinkar " + version + "\""),
+            std::string::npos)
+      << manual.substr(0, manual.find('\n'));
 }
 
 TEST_F(InstalledGame, WithoutXdgDataHomeGoesIntoTheHomeFolderAndLeavesNoEmptyPrefix) {
