@@ -7,6 +7,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -112,24 +113,34 @@ class InstalledGame : public ScreenTest {
   fs::path ManifestFolder() const { return Folder() / "build"; }
   fs::path Log(const std::string& name) const { return Folder() / (name + ".log"); }
 
-  // CMake's install of every rule, as `make install` runs it, with the user's folders given.
-  // The list of installed files is taken away from the build folder, where the install of the
-  // player's own copy keeps its list for `make uninstall`.
-  void Install(const std::vector<std::string>& environment, const std::vector<std::string>& unset) {
+  // CMake's install of every rule, as `make install` runs it, with the player's folders given;
+  // its exit status.
+  int RunInstall(const std::vector<std::string>& environment,
+                 const std::vector<std::string>& unset) {
     fs::create_directories(Home());
-    fs::create_directories(ManifestFolder());
-    const fs::path manifest = fs::path(PLINKAR_BUILD_DIR) / "install_manifest_Unspecified.txt";
     std::vector<std::string> unsetAlso = unset;
-    unsetAlso.emplace_back("DESTDIR");
+    // Only the folders the test names reach the install.
+    unsetAlso.insert(unsetAlso.end(), {"DESTDIR", "BINDIR"});
     ChildOptions install{{PLINKAR_CMAKE, "--install", PLINKAR_BUILD_DIR, "--prefix",
                           Prefix().string(), "--component", "Unspecified"},
                          Folder(),
                          Log("install"),
                          environment,
                          unsetAlso};
-    ASSERT_EQ(RunToEnd(install, ToolTimeout), 0) << ReadFileBytes(Log("install"));
-    ASSERT_TRUE(fs::exists(manifest)) << ReadFileBytes(Log("install"));
-    fs::rename(manifest, ManifestFolder() / "install_manifest.txt");
+    return RunToEnd(install, ToolTimeout);
+  }
+
+  // The list of installed files is taken away from the build folder, where the install of the
+  // player's own copy keeps its list for `make uninstall`.
+  void Install(const std::vector<std::string>& environment, const std::vector<std::string>& unset) {
+    ASSERT_EQ(RunInstall(environment, unset), 0) << ReadFileBytes(Log("install"));
+    ASSERT_TRUE(fs::exists(BuildManifest())) << ReadFileBytes(Log("install"));
+    fs::create_directories(ManifestFolder());
+    fs::rename(BuildManifest(), ManifestFolder() / "install_manifest.txt");
+  }
+
+  static fs::path BuildManifest() {
+    return fs::path(PLINKAR_BUILD_DIR) / "install_manifest_Unspecified.txt";
   }
 
   std::vector<fs::path> Installed() const {
@@ -355,13 +366,31 @@ TEST_F(InstalledGame, ListingAndManualPageNameTheVersionTheProgramPrints) {
 
 TEST_F(InstalledGame, WithoutXdgDataHomeGoesIntoTheHomeFolderAndLeavesNoEmptyPrefix) {
   const fs::path dataHome = Home() / ".local" / "share";
-  ASSERT_NO_FATAL_FAILURE(Install({"HOME=" + Home().string()}, {"XDG_DATA_HOME", "BINDIR"}));
+  ASSERT_NO_FATAL_FAILURE(Install({"HOME=" + Home().string()}, {"XDG_DATA_HOME"}));
   ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(dataHome, Home() / ".local" / "bin"));
 
   const std::vector<fs::path> installed = Installed();
   ASSERT_NO_FATAL_FAILURE(Uninstall());
   ExpectUninstalled(installed);
   EXPECT_FALSE(fs::exists(Prefix())) << "the empty prefix stays behind";
+}
+
+// A command of the player's own by the game's name stays as it is, and nothing is installed.
+TEST_F(InstalledGame, KeepsAPlayersOwnCommandOfItsNameAndInstallsNothing) {
+  const fs::path own = Bin() / "plinkar";
+  const std::string script = "#!/bin/sh\necho my own plinkar\n";
+  fs::create_directories(Bin());
+  std::ofstream(own) << script;
+  const int status = RunInstall(
+      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
+      {});
+  fs::remove(BuildManifest());
+  const std::string log = ReadFileBytes(Log("install"));
+  EXPECT_NE(status, 0) << log;
+  EXPECT_NE(log.find(own.string() + " is there already"), std::string::npos) << log;
+  EXPECT_EQ(ReadFileBytes(own), script);
+  EXPECT_FALSE(fs::exists(Prefix())) << "the program was installed all the same";
+  EXPECT_FALSE(fs::exists(Data())) << "the desktop's files were installed all the same";
 }
 
 }  // namespace
