@@ -173,11 +173,24 @@ void MakeIconPixels(const std::filesystem::path& pixels,
   std::vector<std::uint8_t> bytes;
   for (const auto& png : pngs) {
     const QImage icon = ReadPng(png);
+    // Only the colours the picture uses are kept, numbered in the order they first appear.
+    std::vector<int> renumbered(256, -1);
+    std::vector<QRgb> used;
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < icon.height(); ++y) {
+      for (int x = 0; x < icon.width(); ++x) {
+        const int index = icon.constScanLine(y)[x];
+        if (renumbered[index] < 0) {
+          renumbered[index] = static_cast<int>(used.size());
+          used.push_back(icon.color(index));
+        }
+        indices.push_back(static_cast<std::uint8_t>(renumbered[index]));
+      }
+    }
     Append(bytes, static_cast<std::uint32_t>(icon.width()));
-    Append(bytes, static_cast<std::uint32_t>(icon.colorCount()));
-    for (QRgb colour : icon.colorTable()) Append(bytes, colour);
-    for (int y = 0; y < icon.height(); ++y)
-      bytes.insert(bytes.end(), icon.constScanLine(y), icon.constScanLine(y) + icon.width());
+    Append(bytes, static_cast<std::uint32_t>(used.size()));
+    for (QRgb colour : used) Append(bytes, colour);
+    bytes.insert(bytes.end(), indices.begin(), indices.end());
     // Each picture starts on a whole word, where the program reads its words in place.
     bytes.resize((bytes.size() + 3) / 4 * 4);
   }
