@@ -1,5 +1,6 @@
-// The game installed the way `make install` does it, into a temporary prefix and data folder,
-// started from there on a private X server, and removed the way `make uninstall` does it.
+// The game installed the way `make install` does it, into a temporary prefix, data folder and
+// folder of commands, checked by the desktop's own checkers, started by its command on a private
+// X server, and removed the way `make uninstall` does it.
 
 #include <gtest/gtest.h>
 
