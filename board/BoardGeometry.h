@@ -55,7 +55,7 @@ constexpr std::array<TSymbol, 9> BlockSymbols = {
 constexpr TSymbol CellSymbol(TColor colour) {
   for (std::size_t i = 0; i < BlockColours.size(); ++i)
     if (BlockColours[i] == colour) return BlockSymbols[i];
-  return TSymbol::None;
+  return TSymbol::Blank;
 }
 
 // What a cell of this colour holds: a block colour's name, or "empty" for the empty marker.

@@ -44,7 +44,7 @@ QPainterPath Star() {
 QPainterPath Outline(TSymbol symbol) {
   QPainterPath path;
   switch (symbol) {
-    case TSymbol::None:
+    case TSymbol::Blank:
       break;
     case TSymbol::Square:
       path.addRect(2, 2, 8, 8);
@@ -93,7 +93,7 @@ constexpr double OutlineUnits = 12;
 }  // namespace
 
 void PaintSymbol(QPainter& painter, TSymbol symbol, const QRectF& box, TColor face) {
-  if (symbol == TSymbol::None || box.isEmpty()) return;
+  if (symbol == TSymbol::Blank || box.isEmpty()) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.translate(box.topLeft());
