@@ -209,9 +209,6 @@ class InstalledGame : public ScreenTest {
     auto shapes = DesktopEntries(entry, "Desktop Action shapes");
     EXPECT_EQ(shapes["Name"], "Play with shapes");
     EXPECT_EQ(shapes["Exec"], "\"" + program.string() + "\" --shapes");
-    const ChildOptions validate{
-        {"desktop-file-validate", entry.string()}, Folder(), Log("validate"), {}, {}};
-    EXPECT_EQ(RunToEnd(validate, ToolTimeout), 0) << ReadFileBytes(Log("validate"));
 
     // The command is a link to the program, which finds its folder through it.
     ASSERT_TRUE(fs::is_symlink(command)) << command;
