@@ -47,6 +47,20 @@ TEST_P(DrawnIconFile, HasAtMost256ColoursAndShowsSeveralBlocks) {
   EXPECT_GE(colours.size(), 12u);
 }
 
+// Each size is drawn for itself: none is a smaller one enlarged by a whole factor.
+TEST_P(DrawnIconFile, IsNoSmallerIconEnlarged) {
+  const int size = GetParam();
+  const QImage image = DrawnIcon(size).convertToFormat(QImage::Format_ARGB32);
+  for (int smaller : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    if (smaller >= size || size % smaller != 0) continue;
+    const QImage enlarged = DrawnIcon(smaller)
+                                .convertToFormat(QImage::Format_ARGB32)
+                                .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    EXPECT_TRUE(image != enlarged)
+        << "the " << size << " px icon is the " << smaller << " px one enlarged";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, DrawnIconFile,
                          ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256, 512));
 
