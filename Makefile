@@ -5,6 +5,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= 2
 PREFIX     ?= $(HOME)/.local/share/plinkar
+BINDIR     ?= $(HOME)/.local/bin
 
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
@@ -34,15 +35,16 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
 
-# The program and its sounds go into PREFIX; the menu entry and icon into the user's data
-# folder. Uninstalling removes what was installed, never the high-score file.
+# The program and its sounds go into PREFIX; the menu entry, the icons, the listing for
+# software centres and the manual page into the user's data folder; the command `plinkar`, a
+# link to the program, into BINDIR. Uninstalling removes what was installed, never the
+# high-score file.
 install: build
-	cmake --install $(BUILD) --prefix "$(PREFIX)"
+	BINDIR="$(BINDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
 	@if [ -f $(BUILD)/install_manifest.txt ]; then \
-	  xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt; \
-	  rm -f $(BUILD)/install_manifest.txt; \
+	  cmake -DMANIFEST="$(BUILD)/install_manifest.txt" -P "$(CURDIR)/app/Uninstall.cmake"; \
 	fi
 	@rmdir --ignore-fail-on-non-empty "$(PREFIX)" 2>/dev/null || true
 

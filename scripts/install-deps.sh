@@ -10,6 +10,7 @@ packages=(
   dbus-daemon at-spi2-core openbox
   libwayland-dev qt6-wayland sway xwayland wtype grim jq
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  appstream desktop-file-utils man-db gtk-update-icon-cache
 )
 
 missing=()

@@ -35,9 +35,9 @@ namespace {
 
 int Usage() {
   std::fputs(
-      "usage: plinkar_asset_maker picture OUT.jpg | check-picture FILE.jpg | icon OUT.png |\n"
-      "       icon-pixels ICON.png OUT.argb | sounds FOLDER | embed OUT.cpp SYMBOL FILE [SYMBOL "
-      "FILE ...]\n",
+      "usage: plinkar_asset_maker picture OUT.jpg | check-picture FILE.jpg |\n"
+      "       icons FOLDER SIZE... | icon-pixels OUT.pixels ICON.png... | sounds FOLDER |\n"
+      "       embed OUT.cpp SYMBOL FILE [SYMBOL FILE ...]\n",
       stderr);
   return 2;
 }
@@ -53,10 +53,12 @@ int main(int argc, char** argv) {
       MakePicture(target);
     } else if (step == "check-picture" && argc == 3) {
       CheckPicture(target);
-    } else if (step == "icon" && argc == 3) {
-      MakeIcon(target);
-    } else if (step == "icon-pixels" && argc == 4) {
-      MakeIconPixels(target, argv[3]);
+    } else if (step == "icons" && argc >= 4) {
+      std::vector<int> sizes;
+      for (int i = 3; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
+      MakeIcons(target, sizes);
+    } else if (step == "icon-pixels" && argc >= 4) {
+      MakeIconPixels(target, {argv + 3, argv + argc});
     } else if (step == "sounds" && argc == 3) {
       MakeSounds(target);
     } else if (step == "embed" && argc >= 5 && argc % 2 == 1) {

@@ -13,11 +13,15 @@
 void MakePicture(const std::filesystem::path& jpeg);
 // Decodes the photograph with libjpeg and fails unless it is the baseline picture the board needs.
 void CheckPicture(const std::filesystem::path& jpeg);
-// The 32 × 32 program icon as a 256-colour PNG.
-void MakeIcon(const std::filesystem::path& png);
-// The icon's pixels as 32-bit ARGB words in this machine's byte order, row by row: the program
+// The program icon drawn at each size as a PNG of at most 256 colours, "<size>.png" in the
+// folder, and as the scalable "scalable.svg".
+void MakeIcons(const std::filesystem::path& folder, const std::vector<int>& sizes);
+// The pixels of the given icons, one after another, for the window's own icon: the program
 // shows them without decoding a PNG, which would load every image format plugin at start-up.
-void MakeIconPixels(const std::filesystem::path& png, const std::filesystem::path& pixels);
+// Each is its size, its count of colours and the colours (32-bit ARGB words in this machine's
+// byte order), then one colour index byte per pixel, row by row, padded to a whole word.
+void MakeIconPixels(const std::filesystem::path& pixels,
+                    const std::vector<std::filesystem::path>& pngs);
 // The four sound cues, written into the given folder.
 void MakeSounds(const std::filesystem::path& folder);
 // A C++ source that defines, for each (symbol, file) pair, the array `symbol` with the file's

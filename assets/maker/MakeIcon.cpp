@@ -1,8 +1,12 @@
-// The program icon: a little board of bevelled blocks in the game's colours.
+// The program icon: a little board of bevelled blocks in the game's colours, drawn afresh at
+// every size a desktop asks for, and once more as a scalable picture.
 
 #include <QBuffer>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <stdexcept>
 
 #include "assets/maker/AssetMaker.h"
@@ -10,10 +14,9 @@
 
 namespace {
 
-constexpr int IconSize = 32;
 constexpr int Blocks = 4;
-constexpr int BlockSize = IconSize / Blocks;
-constexpr int Bevel = 2;
+// The size whose geometry the scalable picture takes.
+constexpr int ScalableSize = 256;
 
 // Two small groups of equal colour, as on a board waiting for a click.
 constexpr TColor Layout[Blocks][Blocks] = {
@@ -23,49 +26,173 @@ constexpr TColor Layout[Blocks][Blocks] = {
     {clNavy, clGreen, clMaroon, clPurple},
 };
 
+struct Shades {
+  QRgb Face, Light, Dark;
+};
+
 QRgb Shifted(TColor c, int delta) {
   auto shift = [delta](int channel) { return std::clamp(channel + delta, 0, 255); };
   return qRgb(shift(RedOf(c)), shift(GreenOf(c)), shift(BlueOf(c)));
 }
 
-// The same bevel as a block on the board: lighter top and left edges, darker bottom and right
-// ones, meeting on the diagonals.
-void PaintBlock(QImage& icon, int left, int top, TColor face) {
-  for (int y = 0; y < BlockSize; ++y) {
-    for (int x = 0; x < BlockSize; ++x) {
+// The shades of a block on the board: its face, lightened top and left edges, darkened bottom
+// and right ones.
+Shades ShadesOf(TColor face) {
+  return {Shifted(face, 0), Shifted(face, 64), Shifted(face, -64)};
+}
+
+// Where the blocks of an icon of a given size sit: whole pixels each, the board centred when
+// the size does not split into four.
+struct Geometry {
+  int Block, Bevel, Margin;
+};
+
+// On a small icon the bevel takes a larger share of the block, or it would vanish; on a large
+// one a smaller share, or it would look heavy: it grows with the block's size to the power 2/3.
+// A 32 px icon, with blocks of 8 px, has the bevel of 2 px it always had.
+Geometry GeometryOf(int size) {
+  const int block = size / Blocks;
+  if (block < 3)
+    throw std::runtime_error("an icon of " + std::to_string(size) + " px is too small");
+  const int bevel = std::max(1, static_cast<int>(std::lround(std::cbrt(block * block) / 2.0)));
+  return {block, bevel, (size - Blocks * block) / 2};
+}
+
+// The same bevel as a block on the board: the edges meet on the diagonals.
+void PaintBlock(QImage& icon, int left, int top, const Geometry& g, const Shades& shades) {
+  for (int y = 0; y < g.Block; ++y) {
+    for (int x = 0; x < g.Block; ++x) {
       const int nearLight = std::min(x, y);  // distance to the top or left edge
-      const int nearDark = std::min(BlockSize - 1 - x, BlockSize - 1 - y);
-      QRgb colour = Shifted(face, 0);
-      if (nearLight < Bevel && nearLight <= nearDark)
-        colour = Shifted(face, 64);
-      else if (nearDark < Bevel)
-        colour = Shifted(face, -64);
+      const int nearDark = std::min(g.Block - 1 - x, g.Block - 1 - y);
+      QRgb colour = shades.Face;
+      if (nearLight < g.Bevel && nearLight <= nearDark)
+        colour = shades.Light;
+      else if (nearDark < g.Bevel)
+        colour = shades.Dark;
       icon.setPixel(left + x, top + y, colour);
     }
   }
 }
 
-}  // namespace
-
-void MakeIcon(const std::filesystem::path& png) {
-  QImage icon(IconSize, IconSize, QImage::Format_RGB32);
+QImage DrawIcon(int size) {
+  const Geometry g = GeometryOf(size);
+  QImage icon(size, size, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
   for (int row = 0; row < Blocks; ++row)
     for (int column = 0; column < Blocks; ++column)
-      PaintBlock(icon, column * BlockSize, row * BlockSize, Layout[row][column]);
-  const QImage indexed = icon.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+      PaintBlock(icon, g.Margin + column * g.Block, g.Margin + row * g.Block, g,
+                 ShadesOf(Layout[row][column]));
+  return icon.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+}
+
+void WritePng(const QImage& image, const std::filesystem::path& png) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!indexed.save(&buffer, "PNG")) throw std::runtime_error("cannot encode the icon as PNG");
+  if (!image.save(&buffer, "PNG")) throw std::runtime_error("cannot encode " + png.string());
   WriteFileBytes(png, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-void MakeIconPixels(const std::filesystem::path& png, const std::filesystem::path& pixels) {
+std::string SvgColour(QRgb colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", qRed(colour), qGreen(colour), qBlue(colour));
+  return text;
+}
+
+std::string SvgPoints(std::initializer_list<std::pair<int, int>> points) {
+  std::string text;
+  for (const auto& [x, y] : points) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(x) + ',' + std::to_string(y);
+  }
+  return text;
+}
+
+// The picture of the 256 px icon as shapes: each block a face with a light and a dark frame
+// half, meeting on its diagonals.
+std::string DrawScalableIcon() {
+  const Geometry g = GeometryOf(ScalableSize);
+  const int s = ScalableSize;
+  std::ostringstream svg;
+  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << s << "\" height=\"" << s
+      << "\" viewBox=\"0 0 " << s << ' ' << s << "\" shape-rendering=\"crispEdges\">\n"
+      << "  <title>Plinkar</title>\n";
+  for (int row = 0; row < Blocks; ++row) {
+    for (int column = 0; column < Blocks; ++column) {
+      const Shades shades = ShadesOf(Layout[row][column]);
+      const int x = g.Margin + column * g.Block, y = g.Margin + row * g.Block;
+      const int b = g.Block, v = g.Bevel;
+      svg << "  <rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << b << "\" height=\"" << b
+          << "\" fill=\"" << SvgColour(shades.Face) << "\"/>\n"
+          << "  <polygon points=\""
+          << SvgPoints({{x, y},
+                        {x + b, y},
+                        {x + b - v, y + v},
+                        {x + v, y + v},
+                        {x + v, y + b - v},
+                        {x, y + b}})
+          << "\" fill=\"" << SvgColour(shades.Light) << "\"/>\n"
+          << "  <polygon points=\""
+          << SvgPoints({{x + b, y + b},
+                        {x, y + b},
+                        {x + v, y + b - v},
+                        {x + b - v, y + b - v},
+                        {x + b - v, y + v},
+                        {x + b, y}})
+          << "\" fill=\"" << SvgColour(shades.Dark) << "\"/>\n";
+    }
+  }
+  svg << "</svg>\n";
+  return svg.str();
+}
+
+QImage ReadPng(const std::filesystem::path& png) {
   const std::vector<std::uint8_t> bytes = ReadFileBytes(png);
-  const QImage icon = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")
-                          .convertToFormat(QImage::Format_ARGB32);
-  if (icon.size() != QSize(IconSize, IconSize))
-    throw std::runtime_error(png.string() + " is not the 32 x 32 icon");
-  const auto* first = icon.constBits();
-  WriteFileBytes(pixels, std::vector<std::uint8_t>(first, first + icon.sizeInBytes()));
+  const QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "PNG");
+  if (image.isNull() || image.width() != image.height())
+    throw std::runtime_error(png.string() + " is no square icon");
+  return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+}
+
+void Append(std::vector<std::uint8_t>& bytes, std::uint32_t word) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(&word);
+  bytes.insert(bytes.end(), first, first + sizeof word);
+}
+
+}  // namespace
+
+void MakeIcons(const std::filesystem::path& folder, const std::vector<int>& sizes) {
+  for (int size : sizes) WritePng(DrawIcon(size), folder / (std::to_string(size) + ".png"));
+  const std::string svg = DrawScalableIcon();
+  WriteFileBytes(folder / "scalable.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
+}
+
+void MakeIconPixels(const std::filesystem::path& pixels,
+                    const std::vector<std::filesystem::path>& pngs) {
+  std::vector<std::uint8_t> bytes;
+  for (const auto& png : pngs) {
+    const QImage icon = ReadPng(png);
+    // Only the colours the picture uses are kept, numbered in the order they first appear.
+    std::vector<int> renumbered(256, -1);
+    std::vector<QRgb> used;
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < icon.height(); ++y) {
+      for (int x = 0; x < icon.width(); ++x) {
+        const int index = icon.constScanLine(y)[x];
+        if (renumbered[index] < 0) {
+          renumbered[index] = static_cast<int>(used.size());
+          used.push_back(icon.color(index));
+        }
+        indices.push_back(static_cast<std::uint8_t>(renumbered[index]));
+      }
+    }
+    Append(bytes, static_cast<std::uint32_t>(icon.width()));
+    Append(bytes, static_cast<std::uint32_t>(used.size()));
+    for (QRgb colour : used) Append(bytes, colour);
+    bytes.insert(bytes.end(), indices.begin(), indices.end());
+    // Each picture starts on a whole word, where the program reads its words in place.
+    bytes.resize((bytes.size() + 3) / 4 * 4);
+  }
+  WriteFileBytes(pixels, bytes);
 }

@@ -1,9 +1,16 @@
-// The game installed the way `make install` does it, into a temporary prefix and data folder,
-// started from there on a private X server, and removed the way `make uninstall` does it.
+// The game installed the way `make install` does it, into a temporary prefix, data folder and
+// folder of commands, checked by the desktop's own checkers, started by its command on a private
+// X server, and removed the way `make uninstall` does it.
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+#include <QXmlStreamReader>
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -18,17 +25,22 @@ using namespace std::chrono_literals;
 using namespace screen_waits;
 namespace fs = std::filesystem;
 
-constexpr int IconSize = 32;
+// The sizes of the icon theme's folders the game's icon goes into, besides the scalable one.
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 constexpr auto ToolTimeout = 120s;
 
-// The entries of a .desktop file's [Desktop Entry] group.
-std::map<std::string, std::string> DesktopEntries(const fs::path& file) {
+// The entries of a group of a .desktop file: [Desktop Entry] unless another is named.
+std::map<std::string, std::string> DesktopEntries(const fs::path& file,
+                                                  const std::string& group = "Desktop Entry") {
   std::map<std::string, std::string> entries;
   std::istringstream lines(ReadFileBytes(file));
+  bool inGroup = false;
   for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with('[')) inGroup = line == "[" + group + "]";
     const size_t equals = line.find('=');
-    if (equals != std::string::npos) entries[line.substr(0, equals)] = line.substr(equals + 1);
+    if (inGroup && equals != std::string::npos)
+      entries[line.substr(0, equals)] = line.substr(equals + 1);
   }
   return entries;
 }
@@ -40,10 +52,48 @@ std::string Unquoted(const std::string& text) {
   return text;
 }
 
-std::uint32_t BigEndian32(const std::string& bytes, size_t at) {
-  std::uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
+QImage ReadImage(const fs::path& file) {
+  return QImage(QString::fromStdString(file.string()));
+}
+
+// The light top edge of the icon's top left block, down the middle of the block: how many
+// pixels wide it is, and whether the block's face follows at once, as on a drawn block, rather
+// than after the blend of an enlarged one.
+struct TopEdge {
+  int Width = 0;
+  bool SharpToFace = false;
+};
+
+TopEdge TopEdgeOf(const QImage& icon) {
+  const int x = icon.width() / 8;  // the middle of the first column of blocks
+  const QRgb face = icon.pixel(x, icon.height() / 8);
+  int y = 0;
+  while (y < icon.height() && qAlpha(icon.pixel(x, y)) == 0) ++y;
+  const int top = y;
+  const QRgb light = icon.pixel(x, top);
+  while (y < icon.height() && icon.pixel(x, y) == light) ++y;
+  return {y - top, y < icon.height() && light != face && icon.pixel(x, y) == face};
+}
+
+// Whether the file is an SVG picture an SVG reader takes: well-formed, with a square view box,
+// drawing shapes.
+std::string SvgFault(const fs::path& file) {
+  QXmlStreamReader svg(QByteArray::fromStdString(ReadFileBytes(file)));
+  if (!svg.readNextStartElement()) return "no root element: " + svg.errorString().toStdString();
+  if (svg.name() != QStringLiteral("svg") ||
+      svg.namespaceUri() != QStringLiteral("http://www.w3.org/2000/svg"))
+    return "the root element is no svg element";
+  const QStringList box = svg.attributes().value("viewBox").toString().split(' ');
+  if (box.size() != 4 || box[2] != box[3] || box[2].toDouble() <= 0) return "no square view box";
+  int shapes = 0;
+  while (!svg.atEnd()) {
+    if (svg.readNext() == QXmlStreamReader::StartElement &&
+        (svg.name() == QStringLiteral("rect") || svg.name() == QStringLiteral("polygon")))
+      ++shapes;
+  }
+  if (svg.hasError()) return svg.errorString().toStdString();
+  if (shapes == 0) return "it draws no shape";
+  return {};
 }
 
 std::vector<fs::path> Lines(const fs::path& file) {
@@ -63,28 +113,39 @@ class InstalledGame : public ScreenTest {
   fs::path Prefix() const { return Folder() / "prefix"; }
   fs::path Home() const { return Folder() / "home"; }
   fs::path Data() const { return Folder() / "data"; }
+  fs::path Bin() const { return Folder() / "bin"; }
   // Where `make uninstall` finds the list of what was installed.
   fs::path ManifestFolder() const { return Folder() / "build"; }
   fs::path Log(const std::string& name) const { return Folder() / (name + ".log"); }
 
-  // CMake's install of every rule, as `make install` runs it, with the user's folders given.
-  // The list of installed files is taken away from the build folder, where the install of the
-  // player's own copy keeps its list for `make uninstall`.
-  void Install(const std::vector<std::string>& environment, const std::vector<std::string>& unset) {
+  // CMake's install of every rule, as `make install` runs it, with the player's folders given;
+  // its exit status.
+  int RunInstall(const std::vector<std::string>& environment,
+                 const std::vector<std::string>& unset) {
     fs::create_directories(Home());
-    fs::create_directories(ManifestFolder());
-    const fs::path manifest = fs::path(PLINKAR_BUILD_DIR) / "install_manifest_Unspecified.txt";
     std::vector<std::string> unsetAlso = unset;
-    unsetAlso.emplace_back("DESTDIR");
+    // Only the folders the test names reach the install.
+    unsetAlso.insert(unsetAlso.end(), {"DESTDIR", "BINDIR"});
     ChildOptions install{{PLINKAR_CMAKE, "--install", PLINKAR_BUILD_DIR, "--prefix",
                           Prefix().string(), "--component", "Unspecified"},
                          Folder(),
                          Log("install"),
                          environment,
                          unsetAlso};
-    ASSERT_EQ(RunToEnd(install, ToolTimeout), 0) << ReadFileBytes(Log("install"));
-    ASSERT_TRUE(fs::exists(manifest)) << ReadFileBytes(Log("install"));
-    fs::rename(manifest, ManifestFolder() / "install_manifest.txt");
+    return RunToEnd(install, ToolTimeout);
+  }
+
+  // The list of installed files is taken away from the build folder, where the install of the
+  // player's own copy keeps its list for `make uninstall`.
+  void Install(const std::vector<std::string>& environment, const std::vector<std::string>& unset) {
+    ASSERT_EQ(RunInstall(environment, unset), 0) << ReadFileBytes(Log("install"));
+    ASSERT_TRUE(fs::exists(BuildManifest())) << ReadFileBytes(Log("install"));
+    fs::create_directories(ManifestFolder());
+    fs::rename(BuildManifest(), ManifestFolder() / "install_manifest.txt");
+  }
+
+  static fs::path BuildManifest() {
+    return fs::path(PLINKAR_BUILD_DIR) / "install_manifest_Unspecified.txt";
   }
 
   std::vector<fs::path> Installed() const {
@@ -102,16 +163,28 @@ class InstalledGame : public ScreenTest {
     ASSERT_EQ(RunToEnd(uninstall, ToolTimeout), 0) << ReadFileBytes(Log("uninstall"));
   }
 
-  // The menu entry and the icon in the given data folder, and the program and its sounds in
-  // the prefix: exactly what the list of installed files names.
-  void ExpectInstalledInto(const fs::path& dataHome) {
+  fs::path IconFolder(const fs::path& dataHome) const { return dataHome / "icons" / "hicolor"; }
+  fs::path IconFile(const fs::path& dataHome, int size) const {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    return IconFolder(dataHome) / folder / "apps" / "plinkar.png";
+  }
+  fs::path ScalableIcon(const fs::path& dataHome) const {
+    return IconFolder(dataHome) / "scalable" / "apps" / "plinkar.svg";
+  }
+
+  // The menu entry, the icons, the listing and the manual page in the given data folder, the
+  // command in the given folder, and the program and its sounds in the prefix: exactly what the
+  // list of installed files names.
+  void ExpectInstalledInto(const fs::path& dataHome, const fs::path& binHome) {
     const fs::path program = Prefix() / "Plinkar";
     const fs::path entry = dataHome / "applications" / "plinkar.desktop";
-    const fs::path icon = dataHome / "icons" / "hicolor" / "32x32" / "apps" / "plinkar.png";
+    const fs::path command = binHome / "plinkar";
 
     ASSERT_TRUE(fs::is_regular_file(program));
     EXPECT_TRUE(IsExecutable(program));
-    std::set<fs::path> expected{program, entry, icon};
+    std::set<fs::path> expected{program,          entry,  ScalableIcon(dataHome), Listing(dataHome),
+                                Manual(dataHome), command};
+    for (int size : IconSizes) expected.insert(IconFile(dataHome, size));
     for (const char* sound : SoundFiles) {
       const fs::path file = Prefix() / sound;
       EXPECT_TRUE(ReadFileBytes(file) ==
@@ -128,17 +201,95 @@ class InstalledGame : public ScreenTest {
     EXPECT_EQ(keys["Name"], "Plinkar");
     EXPECT_EQ(Unquoted(keys["Exec"]), program.string());
     EXPECT_EQ(keys["Path"], Prefix().string());
-    EXPECT_EQ(keys["Icon"], icon.stem().string());
+    EXPECT_EQ(keys["Icon"], "plinkar");
     // The class of the game's windows, by which a task bar finds this entry for them.
     EXPECT_EQ(keys["StartupWMClass"], "Plinkar");
+    // The second way in, on the entry's own menu: the game with shapes on the blocks.
+    EXPECT_EQ(keys["Actions"], "shapes;");
+    auto shapes = DesktopEntries(entry, "Desktop Action shapes");
+    EXPECT_EQ(shapes["Name"], "Play with shapes");
+    EXPECT_EQ(shapes["Exec"], "\"" + program.string() + "\" --shapes");
 
-    // A PNG whose header chunk gives the size of the theme folder it sits in.
-    const std::string png = ReadFileBytes(icon);
-    ASSERT_GE(png.size(), 24u) << icon;
-    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_EQ(png.substr(12, 4), "IHDR");
-    EXPECT_EQ(BigEndian32(png, 16), static_cast<std::uint32_t>(IconSize));
-    EXPECT_EQ(BigEndian32(png, 20), static_cast<std::uint32_t>(IconSize));
+    // The command is a link to the program, which finds its folder through it.
+    ASSERT_TRUE(fs::is_symlink(command)) << command;
+    EXPECT_EQ(fs::read_symlink(command), program);
+
+    // The desktop was told: its caches of the menu and of the icon theme are made.
+    EXPECT_TRUE(fs::is_regular_file(dataHome / "applications" / "mimeinfo.cache"));
+    EXPECT_TRUE(fs::is_regular_file(IconFolder(dataHome) / "icon-theme.cache"));
+
+    ExpectIconsIn(dataHome);
+    ExpectCheckersPass(entry, Listing(dataHome), Manual(dataHome));
+  }
+
+  fs::path Listing(const fs::path& dataHome) const {
+    return dataHome / "metainfo" / "plinkar.metainfo.xml";
+  }
+  fs::path Manual(const fs::path& dataHome) const {
+    return dataHome / "man" / "man6" / "Plinkar.6";
+  }
+
+  // A checker's findings: the output of a run that ended with `status`.
+  std::string Findings(const std::vector<std::string>& command, int& status) {
+    const fs::path log = Log(fs::path(command.front()).filename().string());
+    status = RunToEnd({command, Folder(), log, {"LC_ALL=C.UTF-8", "MANWIDTH=80"}, {}}, ToolTimeout);
+    return ReadFileBytes(log);
+  }
+
+  // The sizes of the pictures in the window's _NET_WM_ICON, as xprop lists them.
+  std::set<int> WindowIconSizes(Window window) {
+    int status = -1;
+    const std::string listing = Findings({"xprop", "-display", X().DisplayName(), "-id",
+                                          std::to_string(window), "-notype", "_NET_WM_ICON"},
+                                         status);
+    EXPECT_EQ(status, 0) << listing;
+    std::set<int> sizes;
+    const std::string mark = "Icon (";
+    for (size_t at = listing.find(mark); at != std::string::npos; at = listing.find(mark, at + 1)) {
+      int width = 0, height = 0;
+      if (std::sscanf(listing.c_str() + at + mark.size(), "%d x %d", &width, &height) == 2 &&
+          width == height)
+        sizes.insert(width);
+    }
+    return sizes;
+  }
+
+  // What software centres, the desktop's menu and `man` read, each as its own checker finds
+  // it: no error and no warning.
+  void ExpectCheckersPass(const fs::path& entry, const fs::path& listing, const fs::path& manual) {
+    int status = -1;
+    std::string findings = Findings({"desktop-file-validate", entry.string()}, status);
+    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(findings, "") << entry;
+
+    findings = Findings({"appstreamcli", "validate", "--no-net", listing.string()}, status);
+    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(findings.find("W: "), std::string::npos) << findings;
+    EXPECT_EQ(findings.find("E: "), std::string::npos) << findings;
+
+    // The page itself goes away; what stays is what man and groff warn of.
+    findings = Findings({"sh", "-c", "man --warnings -l \"$1\" >/dev/null", "man", manual.string()},
+                        status);
+    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(findings, "") << manual;
+  }
+
+  // An icon of the size its folder names at every size, and a scalable one.
+  void ExpectIconsIn(const fs::path& dataHome) {
+    for (int size : IconSizes) {
+      const QImage icon = ReadImage(IconFile(dataHome, size));
+      EXPECT_EQ(icon.size(), QSize(size, size)) << IconFile(dataHome, size);
+    }
+    EXPECT_EQ(SvgFault(ScalableIcon(dataHome)), "") << ScalableIcon(dataHome);
+
+    // A large icon is drawn for its size: a 32 px icon enlarged eight times would show its
+    // bevel eight times as wide, or blurred into the face.
+    const TopEdge small = TopEdgeOf(ReadImage(IconFile(dataHome, 32)));
+    const TopEdge large = TopEdgeOf(ReadImage(IconFile(dataHome, 256)));
+    EXPECT_TRUE(small.SharpToFace);
+    EXPECT_TRUE(large.SharpToFace) << "the 256 px icon's bevel is blurred into its face";
+    EXPECT_GT(large.Width, small.Width);
+    EXPECT_NE(large.Width, 8 * small.Width) << "the 256 px icon is the 32 px one enlarged";
   }
 
   // Everything the install put there is gone; the prefix stays when it holds a high-score file.
@@ -148,26 +299,28 @@ class InstalledGame : public ScreenTest {
   }
 };
 
-TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighScores) {
-  ASSERT_NO_FATAL_FAILURE(
-      Install({"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string()}, {}));
-  ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(Data()));
+TEST_F(InstalledGame, StartsByItsCommandFromAnyFolderAndUninstallsAllButTheHighScores) {
+  ASSERT_NO_FATAL_FAILURE(Install(
+      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
+      {}));
+  ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(Data(), Bin()));
   EXPECT_TRUE(fs::is_empty(Home())) << "the install wrote into HOME although XDG_DATA_HOME is set";
 
-  // Started the way a player's own launcher might: a link elsewhere, another current folder.
-  const fs::path links = Folder() / "links";
+  // Typed in a terminal: the command found on the PATH, from another current folder.
   const fs::path elsewhere = Folder() / "elsewhere";
-  fs::create_directories(links);
   fs::create_directories(elsewhere);
-  const fs::path link = links / "play-plinkar";
-  fs::create_symlink(Prefix() / "Plinkar", link);
   const fs::path highScores = Prefix() / "plinkar.hs";
-  ASSERT_NO_FATAL_FAILURE(
-      Start({.Program = link, .WorkingFolder = elsewhere, .Set = {"SDL_AUDIODRIVER=dummy"}}));
+  ASSERT_NO_FATAL_FAILURE(Start({.Program = "plinkar",
+                                 .WorkingFolder = elsewhere,
+                                 .Set = {"SDL_AUDIODRIVER=dummy", "PATH=" + Bin().string()}}));
+  EXPECT_EQ(X().WindowName(Game().MainWindow()), " Plinkar");
   // Started through a link of another name, the window still has the class its menu entry
   // names.
   EXPECT_EQ(X().ClassOf(Game().MainWindow()).second,
             DesktopEntries(Data() / "applications" / "plinkar.desktop")["StartupWMClass"]);
+  // A task bar picks a sharp icon of its size from those the window carries.
+  const std::set<int> carried = WindowIconSizes(Game().MainWindow());
+  for (int size : {16, 32, 48, 64, 128}) EXPECT_TRUE(carried.contains(size)) << size << " px";
   // Activation makes the table beside the real program before any input.
   EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(highScores); }))
       << "no high-score file in " << Prefix();
@@ -178,7 +331,7 @@ TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighSco
                                                << ToText(dealt);
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_TRUE(fs::is_regular_file(highScores));
-  EXPECT_FALSE(fs::exists(links / "plinkar.hs"));
+  EXPECT_FALSE(fs::exists(Bin() / "plinkar.hs"));
   EXPECT_TRUE(fs::is_empty(elsewhere));
   const std::string table = ReadFileBytes(highScores);
 
@@ -189,17 +342,65 @@ TEST_F(InstalledGame, RunsThroughALinkFromAnyFolderAndUninstallsAllButTheHighSco
   std::vector<fs::path> left;
   for (const auto& file : fs::directory_iterator(Prefix())) left.push_back(file.path());
   EXPECT_EQ(left, std::vector<fs::path>{highScores});
+  // Nor is a cache or an emptied folder of the game's left in the player's folders.
+  EXPECT_TRUE(fs::is_empty(Data()));
+  EXPECT_TRUE(fs::is_empty(Bin()));
+}
+
+// The software centres, the manual page and the program itself name one release.
+TEST_F(InstalledGame, ListingAndManualPageNameTheVersionTheProgramPrints) {
+  ASSERT_NO_FATAL_FAILURE(Install(
+      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
+      {}));
+  const std::string listing = ReadFileBytes(Listing(Data()));
+  std::smatch release;
+  ASSERT_TRUE(std::regex_search(
+      listing, release, std::regex(R"re(<release version="([^"]+)" date="(\d{4}-\d{2}-\d{2})")re")))
+      << listing;
+  const std::string version = release[1], date = release[2];
+
+  // Asked without a display: the answer needs none.
+  ChildOptions asked{{(Prefix() / "Plinkar").string(), "--version"},
+                     Folder(),
+                     Log("version"),
+                     {},
+                     {"DISPLAY", "WAYLAND_DISPLAY"}};
+  EXPECT_EQ(RunToEnd(asked, ToolTimeout), 0) << ReadFileBytes(Log("version"));
+  EXPECT_EQ(ReadFileBytes(Log("version")), "Plinkar " + version + "\n");
+
+  const std::string manual = ReadFileBytes(Manual(Data()));
+  EXPECT_NE(manual.find(".TH PLINKAR 6 \"" + date + "\" \"Plinkar " + version + "\""),
+            std::string::npos)
+      << manual.substr(0, manual.find('\n'));
 }
 
 TEST_F(InstalledGame, WithoutXdgDataHomeGoesIntoTheHomeFolderAndLeavesNoEmptyPrefix) {
   const fs::path dataHome = Home() / ".local" / "share";
   ASSERT_NO_FATAL_FAILURE(Install({"HOME=" + Home().string()}, {"XDG_DATA_HOME"}));
-  ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(dataHome));
+  ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(dataHome, Home() / ".local" / "bin"));
 
   const std::vector<fs::path> installed = Installed();
   ASSERT_NO_FATAL_FAILURE(Uninstall());
   ExpectUninstalled(installed);
   EXPECT_FALSE(fs::exists(Prefix())) << "the empty prefix stays behind";
+}
+
+// A command of the player's own by the game's name stays as it is, and nothing is installed.
+TEST_F(InstalledGame, KeepsAPlayersOwnCommandOfItsNameAndInstallsNothing) {
+  const fs::path own = Bin() / "plinkar";
+  const std::string script = "#!/bin/sh\necho my own plinkar\n";
+  fs::create_directories(Bin());
+  std::ofstream(own) << script;
+  const int status = RunInstall(
+      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
+      {});
+  fs::remove(BuildManifest());
+  const std::string log = ReadFileBytes(Log("install"));
+  EXPECT_NE(status, 0) << log;
+  EXPECT_NE(log.find(own.string() + " is there already"), std::string::npos) << log;
+  EXPECT_EQ(ReadFileBytes(own), script);
+  EXPECT_FALSE(fs::exists(Prefix())) << "the program was installed all the same";
+  EXPECT_FALSE(fs::exists(Data())) << "the desktop's files were installed all the same";
 }
 
 }  // namespace
