@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -112,7 +113,25 @@ void ShowMessageWindow(const char* objectName, const std::string& text, const QI
   const QSize needed = layout->totalSizeHint();
   dialog.setFixedSize(std::max(needed.width(), CaptionRoom(caption)), needed.height());
   CentreOnScreen(dialog);
-  dialog.exec();
+  // A desktop may activate the window the message blocks: mutter does when the main window maps
+  // after a message that opened at start-up, and Return would then go to the blocked window.
+  // Qt's X platform hands such an activation on to the message before it reports it. Elsewhere
+  // the message is shown anew, and the desktop gives the keyboard to the new window of the
+  // window it activated; a compositor grants no activation asked for without input.
+  bool showAnew = false;
+  QObject::connect(
+      qGuiApp, &QGuiApplication::focusWindowChanged, &dialog,
+      [&dialog, &showAnew](QWindow* activated) {
+        const QWindow* message = dialog.windowHandle();
+        if (!activated || activated == message || QGuiApplication::modalWindow() != message) return;
+        showAnew = true;
+        dialog.hide();  // ends this showing; the loop below shows it again
+      },
+      Qt::QueuedConnection);
+  do {
+    showAnew = false;
+    dialog.exec();
+  } while (showAnew);
 }
 
 }  // namespace
