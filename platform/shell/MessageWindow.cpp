@@ -22,9 +22,11 @@
 namespace {
 
 // A window manager's title bar letters the caption in a bold face, often larger than the
-// window's own, and keeps room for the window's icon and three buttons beside it.
+// window's own. Many centre it over the whole bar (mutter, and Qt's own bars on Wayland, which cut
+// off what reaches the buttons), so the room for three buttons and a margin is kept on both
+// sides of it.
 constexpr double TitleFontScale = 1.25;
-constexpr int TitleBarButtonsRoom = 4 * 24 + 2 * 8;
+constexpr int TitleBarButtonsRoom = 3 * 24 + 8;
 
 int CaptionRoom(const QString& caption) {
   QFont font = QApplication::font();
@@ -33,7 +35,7 @@ int CaptionRoom(const QString& caption) {
     font.setPixelSize(qRound(font.pixelSize() * TitleFontScale));
   else
     font.setPointSizeF(font.pointSizeF() * TitleFontScale);
-  return QFontMetrics(font).horizontalAdvance(caption) + TitleBarButtonsRoom;
+  return QFontMetrics(font).horizontalAdvance(caption) + 2 * TitleBarButtonsRoom;
 }
 
 // The width the text takes when its lines are broken at words to fit the wrap width.
