@@ -8,6 +8,7 @@
 #include "platform/media/JpegDecoder.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/DisplayStart.h"
+#include "platform/shell/WindowSystemChoice.h"
 #include "platform/sound/Sound.h"
 #include "ui/Plinkar1.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   AnswerHelpOrVersion(argc, argv);
   // The board's photograph is decoded on another core while the toolkit starts.
   DecodeJpegAhead(BackgroundPicture());
+  // Qt reads which window system to start on once, as the application object is made.
+  ChooseWindowSystemBeforeToolkit();
   std::optional<QApplication> qt;
   StartOnDisplay([&] { qt.emplace(argc, argv); });
   const TCommandLine commandLine = ReadCommandLine();

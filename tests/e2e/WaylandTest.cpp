@@ -231,16 +231,21 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
     return settled;
   })) << "the error message does not come up with the keyboard";
 
-  // The game's window gets the focus; the message stays in front of it, as it was.
+  // The game's window gets the focus. Natively the message takes it back; through XWayland the
+  // game's window keeps it (sway does not grant the toolkit's request to activate the message).
+  // The message stays in front of it, as it was, either way.
+  const bool native = GetParam();
   ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(FMain->Id) + "] focus"));
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    const std::optional<SwayWindow> main = FSway->WindowOf(FGame->Pid(), MainTitle);
-    return main && main->Focused;
-  }));
+  if (!native) {
+    ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+      const std::optional<SwayWindow> main = FSway->WindowOf(FGame->Pid(), MainTitle);
+      return main && main->Focused;
+    }));
+  }
   std::optional<Grab> now;
   const bool visible = WaitUntil(StepTimeout, [&] {
     message = Message();
-    if (!message) return false;
+    if (!message || (native && !message->Focused)) return false;
     now = FSway->GrabArea(message->Content);
     return now == shown;
   });
@@ -248,7 +253,8 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
     shown->SavePpm(FSway->WorkFolder() / "message-before.ppm");
     now->SavePpm(FSway->WorkFolder() / "message-after.ppm");
   }
-  ASSERT_TRUE(visible) << "the message is hidden or gone when the game has the focus";
+  ASSERT_TRUE(visible) << "the message is hidden or gone, or natively without the keyboard, after "
+                          "the game's window was focused";
 
   // A close request on the game's window waits for the message: it is not carried out.
   ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(FMain->Id) + "] kill"));

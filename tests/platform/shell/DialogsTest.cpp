@@ -138,8 +138,9 @@ TEST_P(MessageWindowLayout, PutsAShortTextOnOneLine) {
   caption.setBold(true);
   const int captionWidth =
       QFontMetrics(caption).horizontalAdvance(QString::fromStdString(Application->Title()));
-  // A title bar keeps about a hundred pixels for the window's icon and three buttons.
-  EXPECT_GE(seen.window.width(), captionWidth + 100);
+  // A title bar that centres the caption keeps about eighty pixels for three buttons on one
+  // side of it, and as much on the other.
+  EXPECT_GE(seen.window.width(), captionWidth + 2 * 80);
   EXPECT_EQ(seen.buttons, QStringList{"OK"});
   EXPECT_FALSE(seen.buttonIcons) << "the OK button shows an icon";
   EXPECT_TRUE(seen.centred);
