@@ -1,6 +1,12 @@
 // The end of every move: a cleared board is won, a board without equal neighbours is lost.
 
+#include <cstdio>
+#include <exception>
+
 #include "platform/controls/TColorButton.h"
+#include "platform/controls/TEdit.h"
+#include "platform/controls/TVrNum.h"
+#include "platform/shell/Application.h"
 #include "platform/shell/MessageWindow.h"
 #include "ui/Plinkar1.h"
 
@@ -26,11 +32,30 @@ bool TForm1::CheckGameOver() {
 void TForm1::EndOfMove() {
   if (BlocksLeft == 0) {
     PlayCue("yeehaaa.wav");
-    ShowMessage("CONGRATULATIONS");
-    SaveScore();
+    AnnounceEnd("CONGRATULATIONS");
   } else if (!CheckGameOver()) {
     PlayCue("gameover.wav");
-    ShowMessage("Game Over! No more moves left");
-    SaveScore();
+    AnnounceEnd("Game Over! No more moves left");
+  }
+}
+
+void TForm1::AnnounceEnd(const std::string& message) {
+  FOwedScore = vScore->Value();
+  FOwedPlayer = Edit1->Text();
+  FScoreOwed = true;
+  ShowMessage(message);
+  if (FScoreOwed.exchange(false)) SaveScore();
+}
+
+// No error display is left to show a failure at the session's end; the line on standard error
+// is all the player can be told.
+void TForm1::EnterOwedScore() noexcept {
+  if (!FScoreOwed.exchange(false)) return;
+  try {
+    EnterInTable(FOwedScore, FOwedPlayer);
+  } catch (const std::exception& error) {
+    const std::string line =
+        Application->Title() + ": the score could not be entered: " + error.what() + "\n";
+    std::fputs(line.c_str(), stderr);
   }
 }

@@ -21,8 +21,14 @@ void TForm1::RefreshHighScores() {
 }
 
 bool TForm1::SaveScore() {
-  const int score = vScore->Value();
-  const std::string entry = NewEntry(score, Edit1->Text());
+  EnterInTable(vScore->Value(), Edit1->Text());
+  Memo1->Clear();
+  Memo1->LoadFromFile(HighScorePath());
+  return true;
+}
+
+void TForm1::EnterInTable(int score, const std::string& player) {
+  const std::string entry = NewEntry(score, player);
   const std::string path = HighScorePath();
   // Another copy of the game ending at the same moment waits until this one's table is in
   // place, and then reads it, so neither entry is lost.
@@ -33,7 +39,4 @@ bool TForm1::SaveScore() {
   // The new table replaces the old file whole or not at all; when it fails the list keeps
   // showing the old table and the error goes on to the error display.
   WriteFileAtomically(path, HighScoreFileText(table));
-  Memo1->Clear();
-  Memo1->LoadFromFile(path);
-  return true;
 }

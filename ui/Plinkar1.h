@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "board/BoardGeometry.h"
 #include "platform/controls/Keys.h"
 #include "platform/shell/Form.h"
+#include "platform/shell/SessionEnd.h"
 
 class TPanel;
 class TVrGradient;
@@ -86,10 +88,17 @@ class TForm1 : public TForm {
   // share a colour. False ends the game as lost.
   bool CheckGameOver();
   void EndOfMove();
+  // Shows the ending's message, then enters the score. The entry is owed from the moment the
+  // message opens: a session that ends before it closes gets the score entered on its way out.
+  void AnnounceEnd(const std::string& message);
+  // Enters the owed score, if one is owed, in the table only; for the session's end.
+  void EnterOwedScore() noexcept;
 
   // High scores (scores/)
   void RefreshHighScores();
   bool SaveScore();
+  // The entry itself: the table rewritten with the new score placed in it.
+  void EnterInTable(int score, const std::string& player);
   std::string HighScorePath() const;
 
   // The cell button of (column, row), reached through CellIndex.
@@ -103,4 +112,9 @@ class TForm1 : public TForm {
   void CreateDesign();
   void CreateCells();
   bool FMoveRunning = false;
+  // Held while an ending's message is open; whoever takes the flag enters the score.
+  std::atomic<bool> FScoreOwed = false;
+  int FOwedScore = 0;
+  std::string FOwedPlayer;
+  TSessionEndWatch FSessionEnd{[this] { EnterOwedScore(); }};
 };

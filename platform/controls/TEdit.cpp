@@ -76,6 +76,14 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // A typed character of two halves that does not fit whole: the field's own cut at its bound
+  // would keep the first half alone.
+  const QString typed = event->text();
+  if (typed.size() > Room() && typed.front().isHighSurrogate()) {
+    if (!isReadOnly()) insert(FirstLine(typed, Room()));
+    event->accept();
+    return;
+  }
   QLineEdit::keyPressEvent(event);
 }
 

@@ -23,14 +23,15 @@ struct THeldMessage {
 std::vector<THeldMessage>* HeldMessages = nullptr;
 
 // What the toolkit says of each window system it could not reach: X through its xcb plugin,
-// Wayland through its Wayland plugin (which names the errno of the failed connection).
+// Wayland through its Wayland plugin (which names the errno of the failed connection), and a
+// window system it has no plugin for.
 bool SaysNoDisplay(const THeldMessage& message) {
   return message.Text.contains("could not connect to display");
 }
 
-bool SaysNoWaylandDisplay(const THeldMessage& message) {
-  return message.Text.startsWith("Failed to create wl_display");
-}
+const QString NoWaylandDisplay = "Failed to create wl_display";
+const QString NoPlugin = "Could not find the Qt platform plugin \"";
+const QString AvailablePlugins = "Available platform plugins are: ";
 
 std::string TriedDisplay() {
   const QByteArray display = qgetenv("DISPLAY");
@@ -39,29 +40,48 @@ std::string TriedDisplay() {
 }
 
 // A Wayland display's name is a socket in XDG_RUNTIME_DIR unless it is a path; without a name the
-// library tries "wayland-0".
-std::string TriedWaylandDisplay() {
+// library tries "wayland-0". `reason` is the system's, as the plugin gave it: " (Connection
+// refused)".
+std::string TriedWaylandDisplay(const QString& reason) {
   const QByteArray name = qgetenv("WAYLAND_DISPLAY");
   const std::string shown = name.isEmpty() ? "wayland-0" : name.toStdString();
   std::string line = "the Wayland display \"" + shown + "\"";
   if (name.isEmpty()) line += " (WAYLAND_DISPLAY is empty)";
-  line += " could not be opened";
+  line += " could not be opened" + reason.toStdString();
   if (!name.startsWith('/') && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
     line += " (XDG_RUNTIME_DIR is empty)";
   return line;
 }
 
+// The window systems the toolkit has plugins for, as its fatal message lists them.
+std::string AvailableWindowSystems(const QString& fatal) {
+  const qsizetype at = fatal.indexOf(AvailablePlugins);
+  if (at < 0) return {};
+  QString list = fatal.mid(at + AvailablePlugins.size()).simplified();
+  if (list.endsWith('.')) list.chop(1);
+  return " (available: " + list.toStdString() + ")";
+}
+
+std::string MissingWindowSystem(const THeldMessage& message, const QString& fatal) {
+  const qsizetype start = NoPlugin.size();
+  const QString name = message.Text.mid(start, message.Text.indexOf('"', start) - start);
+  return "the window system \"" + name.toStdString() + "\" is not available" +
+         AvailableWindowSystems(fatal);
+}
+
 [[noreturn]] void EndWithoutToolkit(const QString& fatal) {
-  bool noDisplay = false;
-  bool noWaylandDisplay = false;
-  for (const THeldMessage& held : *HeldMessages) {
-    noDisplay |= SaysNoDisplay(held);
-    noWaylandDisplay |= SaysNoWaylandDisplay(held);
-  }
-  // Wayland is tried first when a Wayland display is named, X after it; each one tried is told.
+  // Each window system tried is told, in the order the toolkit tried them: Wayland first when a
+  // Wayland display is named, X after it.
   std::string tried;
-  if (noWaylandDisplay) tried = TriedWaylandDisplay();
-  if (noDisplay) tried += (tried.empty() ? "" : ", and ") + TriedDisplay();
+  const auto tell = [&](const std::string& part) {
+    tried += (tried.empty() ? "" : ", and ") + part;
+  };
+  for (const THeldMessage& held : *HeldMessages) {
+    if (held.Text.startsWith(NoPlugin)) tell(MissingWindowSystem(held, fatal));
+    if (held.Text.startsWith(NoWaylandDisplay))
+      tell(TriedWaylandDisplay(held.Text.mid(NoWaylandDisplay.size())));
+    if (SaysNoDisplay(held)) tell(TriedDisplay());
+  }
   const std::string title = ProgramTitle(ProgramFile());
   const std::string line =
       !tried.empty()

@@ -24,6 +24,7 @@ bool BindAll(void* library, SdlAudioLibrary& sdl) {
          Bind(library, "SDL_QueueAudio", sdl.QueueAudio) &&
          Bind(library, "SDL_GetQueuedAudioSize", sdl.GetQueuedAudioSize) &&
          Bind(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+         Bind(library, "SDL_GetAudioDeviceStatus", sdl.GetAudioDeviceStatus) &&
          Bind(library, "SDL_RWFromConstMem", sdl.RWFromConstMem) &&
          Bind(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) &&
          Bind(library, "SDL_BuildAudioCVT", sdl.BuildAudioCVT) &&

@@ -17,6 +17,7 @@ struct SdlAudioLibrary {
   decltype(&::SDL_QueueAudio) QueueAudio = nullptr;
   decltype(&::SDL_GetQueuedAudioSize) GetQueuedAudioSize = nullptr;
   decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+  decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
   decltype(&::SDL_RWFromConstMem) RWFromConstMem = nullptr;
   decltype(&::SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
   decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;

@@ -26,6 +26,11 @@ using Clock = std::chrono::steady_clock;
 // who stops for longer gets an idle game, and the next cue opens the device again.
 constexpr auto DeviceLinger = std::chrono::seconds(3);
 
+// After a failed open the device is asked for again no sooner than this, by the next cue: a sound
+// server that comes back is heard again, and one that stays away costs no more than an attempt
+// a second.
+constexpr auto OpenRetry = std::chrono::seconds(1);
+
 // The sound service: one thread that reads, converts and plays the cues the game asks for,
 // so no move ever waits for a file or for the audio device. It sleeps while there is nothing
 // to do; once the last cue has played out and the device has lingered, it closes the device
@@ -98,28 +103,27 @@ class SoundService {
 
   // Runs on the service's thread, without the lock.
   bool PlayCue(const std::string& path) {
-    if (FNoDevice) return false;
+    if (FNoLibrary || (FOpenFailedAt && Clock::now() - *FOpenFailedAt < OpenRetry)) return false;
     const CueFile file = ReadCueFile(path);
     if (file.Status != CueFileStatus::Read) return false;
     if (!FDevice) {
       const SdlAudioLibrary* sdl = LoadSdlAudio();
-      if (sdl == nullptr) return NoDevice();
+      if (sdl == nullptr) {
+        FNoLibrary = true;
+        return false;
+      }
       FSdlUsed = true;
       FDevice.emplace(*sdl);
     }
-    // A device that could not be opened is not asked for again: the game stays silent rather
-    // than retrying every move.
-    if (!FDevice->Open()) return NoDevice();
+    if (!FDevice->Open()) {
+      FOpenFailedAt = Clock::now();
+      return false;
+    }
+    FOpenFailedAt.reset();
     const std::vector<Uint8> samples = ToDeviceFormat(*LoadSdlAudio(), file.Bytes);
     if (samples.empty() || !FDevice->Play(samples)) return false;
     FCloseAt = Clock::now() + FDevice->QueuedTime() + DeviceLinger;
     return true;
-  }
-
-  bool NoDevice() {
-    FNoDevice = true;
-    FDevice.reset();
-    return false;
   }
 
   // The device may play slower than its clock promised: what is still queued plays out first.
@@ -140,7 +144,8 @@ class SoundService {
   std::thread FThread;
   // The service thread's own.
   std::optional<SoundDevice> FDevice;
-  bool FNoDevice = false;
+  bool FNoLibrary = false;
+  std::optional<Clock::time_point> FOpenFailedAt;
   bool FSdlUsed = false;
   Clock::time_point FCloseAt;
 };

@@ -9,6 +9,9 @@ constexpr Uint16 BufferFrames = 1024;
 }  // namespace
 
 bool SoundDevice::Open() {
+  // A device whose sound server went away is stopped for good; a new one reaches the server
+  // that may have come back.
+  if (IsOpen() && FSdl.GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED) Close();
   if (IsOpen()) return true;
   // The audio subsystem brings SDL's event subsystem along; its Ctrl+C handler would turn the
   // signal into an event nobody reads, so the game could no longer be stopped with it.

@@ -21,7 +21,7 @@ class SoundDevice {
   SoundDevice(const SoundDevice&) = delete;
   SoundDevice& operator=(const SoundDevice&) = delete;
 
-  // Opens the device, unless it is open already; false when there is none.
+  // Opens the device, unless it is open and still playing; false when there is none.
   bool Open();
   void Close();
   bool IsOpen() const { return FDevice != 0; }

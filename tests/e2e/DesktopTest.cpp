@@ -6,9 +6,11 @@
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/harness/ScreenBoard.h"
@@ -258,33 +260,76 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop,
 
 struct DisplayCase {
   const char* name;
-  std::vector<std::string> set;
+  std::vector<std::string> set;  // "{folder}" stands for a folder of the case's own
   std::vector<std::string> unset;
-  const char* named;  // what the line must say of the display tried
+  const char* named;        // what the line must say of the window system tried
+  const char* reason = "";  // the system's reason, which the line keeps
+  // Run as a user other than the one who owns the folder, which only its owner may enter.
+  bool asAnotherUser = false;
 };
+
+// The user nobody, who owns no file.
+constexpr const char* Nobody = "65534";
+
+std::string InFolder(std::string entry, const fs::path& folder) {
+  const std::size_t at = entry.find("{folder}");
+  if (at != std::string::npos) entry.replace(at, 8, folder.string());
+  return entry;
+}
 
 class WithoutDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
-// One line that says what is wrong, and a plain failure status rather than an abort.
+// One line that says what is wrong and why, and a plain failure status rather than an abort.
 TEST_P(WithoutDisplay, SaysSoInOneLine) {
+  const DisplayCase& c = GetParam();
   TemporaryFolder folder;
   const fs::path output = folder.Path() / "output.log";
-  std::vector<std::string> unset = GetParam().unset;
-  unset.insert(unset.end(), {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
-  const int status = RunToEnd(
-      ChildOptions{{PLINKAR_PROGRAM}, folder.Path(), output, GetParam().set, unset}, ExitTimeout);
+  // A regular file where a socket should be.
+  std::ofstream(folder.Path() / "not-a-socket") << "no compositor here\n";
+  fs::permissions(folder.Path(), fs::perms::owner_all);
+  if (c.asAnotherUser && geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  std::vector<std::string> set;
+  for (const std::string& entry : c.set) set.push_back(InFolder(entry, folder.Path()));
+  std::vector<std::string> unset = c.unset;
+  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+    if (std::none_of(set.begin(), set.end(),
+                     [&](const std::string& e) { return e.starts_with(std::string(name) + "="); }))
+      unset.push_back(name);
+  std::vector<std::string> arguments = {PLINKAR_PROGRAM};
+  if (c.asAnotherUser)
+    arguments.insert(arguments.begin(), {"setpriv", std::string("--reuid=") + Nobody,
+                                         std::string("--regid=") + Nobody, "--clear-groups"});
+  const int status = RunToEnd(ChildOptions{arguments, "/", output, set, unset}, ExitTimeout);
   const std::string said = ReadFileBytes(output);
   EXPECT_EQ(status, 1) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_TRUE(said.ends_with("\n")) << said;
-  EXPECT_NE(said.find("display"), std::string::npos) << said;
-  EXPECT_NE(said.find(GetParam().named), std::string::npos) << said;
+  EXPECT_TRUE(said.starts_with("Plinkar: cannot show the game: ")) << said;
+  EXPECT_NE(said.find(InFolder(c.named, folder.Path())), std::string::npos) << said;
+  EXPECT_NE(said.find(c.reason), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, WithoutDisplay,
-    ::testing::Values(DisplayCase{"NoServer", {"DISPLAY=:64999"}, {}, "\":64999\""},
-                      DisplayCase{"Unset", {}, {"DISPLAY"}, "DISPLAY"}),
+    ::testing::Values(DisplayCase{"NoServer", {"DISPLAY=:64999"}, {}, "the display \":64999\""},
+                      DisplayCase{"Unset", {}, {"DISPLAY"}, "no display is set (DISPLAY is empty)"},
+                      DisplayCase{
+                          "RegularFileAsSocket",
+                          {"WAYLAND_DISPLAY={folder}/not-a-socket"},
+                          {"DISPLAY"},
+                          "the Wayland display \"{folder}/not-a-socket\" could not be opened",
+                          " (Connection refused), and no display is set"},
+                      DisplayCase{"AnotherUsersRuntimeFolder",
+                                  {"XDG_RUNTIME_DIR={folder}", "WAYLAND_DISPLAY=wayland-0"},
+                                  {"DISPLAY"},
+                                  "the Wayland display \"wayland-0\" could not be opened",
+                                  " (Permission denied)",
+                                  true},
+                      DisplayCase{"UnknownWindowSystem",
+                                  {"QT_QPA_PLATFORM=bogus"},
+                                  {},
+                                  "the window system \"bogus\" is not available (available: ",
+                                  "xcb"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

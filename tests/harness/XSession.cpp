@@ -284,6 +284,7 @@ Grab XSession::GrabArea(Window window, int x, int y, int width, int height) cons
 }
 
 Grab XSession::GrabScreen() const {
+  if (!FDisplay) Fail("the X server has ended");
   return GrabArea(DefaultRootWindow(FDisplay), 0, 0, ScreenWidth, ScreenHeight);
 }
 

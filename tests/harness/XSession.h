@@ -119,6 +119,9 @@ class XSession {
 
   // What a window manager sends when the player closes a window.
   void SendDeleteWindow(Window window);
+  // Ends the server under its clients, as a logout or a crash of the server does. Nothing can
+  // be grabbed or sent afterwards.
+  void EndServer() { Shutdown(); }
 
  private:
   // A property's bytes; empty when the window has none or is gone.

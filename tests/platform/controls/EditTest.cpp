@@ -152,9 +152,11 @@ TEST(Edit, HasNoLengthLimit) {
 TEST(Edit, ThePlayersFieldCutsAHugePasteAtItsBound) {
   const qsizetype room = MaxPlayerNameLength - 6;  // beside "Vostel"
   const QString huge(5 << 20, 'n');
-  const QString pairAtTheCut = QString(room - 1, 'n') + QString::fromUtf8("\xF0\x9F\x98\x80") + "n";
+  const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString pairAtTheCut = QString(room - 1, 'n') + pair + "n";
+  const QString endingInAPair = QString(room - 1, 'n') + pair;
   for (const PasteRoute& route : Routes) {
-    for (const QString& pasted : {huge, pairAtTheCut}) {
+    for (const QString& pasted : {huge, pairAtTheCut, endingInAPair}) {
       GameWindow game;
       TEdit& edit = *game.form().Edit1;
       edit.setFocus();
@@ -164,6 +166,35 @@ TEST(Edit, ThePlayersFieldCutsAHugePasteAtItsBound) {
       const qsizetype kept = pasted == huge ? room : room - 1;
       EXPECT_EQ(edit.text(), "Vo" + QString(kept, 'n') + "stel") << route.name;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A character of two halves typed into the player's field, with `room` characters left before
+// its bound: it goes in whole, or not at all when only one half would fit. Typed as a key
+// press carries it, with both halves in the key's text.
+TEST(Edit, ThePlayersFieldTakesATypedCharacterWholeOrNotAtAll) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const struct {
+    qsizetype room;
+    QString kept;
+  } cases[] = {{2, emoji}, {1, {}}, {0, {}}};
+  for (const auto& c : cases) {
+    GameWindow game;
+    TEdit& edit = *game.form().Edit1;
+    edit.setFocus();
+    const QString held(MaxPlayerNameLength - c.room, 'n');
+    edit.setText(held);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    QApplication::sendEvent(&edit, &press);
+    // The field's last characters, from the last one it held before.
+    const auto tail = [&] { return edit.text().sliced(held.size() - 1).toStdString(); };
+    EXPECT_EQ(tail(), ("n" + c.kept).toStdString()) << "room " << c.room;
+    QTest::keyClick(&edit, Qt::Key_Backspace);  // the bound never keeps the player from deleting
+    EXPECT_EQ(edit.text().size(), held.size() - (c.kept.isEmpty() ? 1 : 0)) << "room " << c.room;
   }
 }
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/sound/Sound.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
 
-// Without any audio device (no sound server, a machine without sound) the game goes on in silence.
-TEST(SoundWithoutDevice, CueIsSilentAndDeviceIsNotAskedForAgain) {
+// Without any audio device (no sound server, a machine without sound) the game goes on in
+// silence, and asks for the device again at a cue no sooner than a second after the last
+// attempt failed: a sound server that comes back is heard again, one that stays away is not
+// asked for at every move.
+TEST(SoundWithoutDevice, CueIsSilentAndDeviceIsAskedForAgainAfterASecond) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const std::string cue = folder.filePath("cue.wav").toStdString();
@@ -17,9 +21,17 @@ TEST(SoundWithoutDevice, CueIsSilentAndDeviceIsNotAskedForAgain) {
   setenv("SDL_AUDIODRIVER", "nonexistent", 1);
   EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
   EXPECT_EQ(WaitForLastCue(), CueState::Silent);
+  const auto failed = std::chrono::steady_clock::now();
 
-  // A working driver now would play, were the device asked for on every cue.
+  // A working driver now: the cues stay silent until the device is asked for again.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
-  EXPECT_EQ(WaitForLastCue(), CueState::Silent);
+  CueState state = CueState::Silent;
+  const auto deadline = failed + std::chrono::seconds(20);
+  while (state != CueState::Started && std::chrono::steady_clock::now() < deadline) {
+    EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
+    state = WaitForLastCue();
+  }
+  ASSERT_EQ(state, CueState::Started) << "the device was never asked for again";
+  EXPECT_GE(std::chrono::steady_clock::now() - failed, std::chrono::seconds(1))
+      << "the device was asked for again within a second of the failed attempt";
 }

@@ -1,0 +1,66 @@
+// A game whose end message is open when the session ends under it: the score still enters the
+// table, once, and a game that has not ended enters nothing.
+
+#include <gtest/gtest.h>
+
+#include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenTest.h"
+#include "tests/harness/ScreenWaits.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/HighScoreTables.h"
+
+namespace {
+
+using namespace screen_waits;
+namespace fs = std::filesystem;
+
+constexpr int PointsPerBlockWithNineColours = 70;
+
+class SessionEnd : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed";
+    Game().TypeColourCount(9);
+    ASSERT_TRUE(Game().Deal(FBoard, StepTimeout)) << "START GAME dealt no full board";
+  }
+
+  fs::path HighScoreFile() const { return ProgramFolder() / "plinkar.hs"; }
+
+  // Plays to the end message; the score it ends with.
+  int PlayToTheMessage(Window& message) {
+    const std::optional<Window> shown = Game().PlayToTheEnd(FBoard, StepTimeout);
+    EXPECT_TRUE(shown) << "the game showed no end message:\n" << ToText(FBoard);
+    if (shown) message = *shown;
+    return PointsPerBlockWithNineColours * (CellCount - BlockCount(FBoard));
+  }
+
+  Cells FBoard;
+};
+
+TEST_F(SessionEnd, ClosingTheMessageEntersTheScoreOnce) {
+  Window message = None;
+  const int score = PlayToTheMessage(message);
+  ASSERT_NE(message, static_cast<Window>(None));
+  ASSERT_EQ(Game().CloseMessage(message, StepTimeout), "");
+  EXPECT_EQ(Close(), 0) << Program().Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
+}
+
+TEST_F(SessionEnd, TheServerEndingWhileTheMessageIsOpenEntersTheScoreOnce) {
+  Window message = None;
+  const int score = PlayToTheMessage(message);
+  ASSERT_NE(message, static_cast<Window>(None));
+  X().EndServer();
+  EXPECT_EQ(Program().WaitForExit(ExitTimeout), 1) << Program().Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
+}
+
+TEST_F(SessionEnd, TheServerEndingDuringAGameEntersNothing) {
+  ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
+  X().EndServer();
+  EXPECT_EQ(Program().WaitForExit(ExitTimeout), 1) << Program().Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), DefaultTable);
+}
+
+}  // namespace
