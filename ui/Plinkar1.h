@@ -51,7 +51,7 @@ class TForm1 : public TForm {
   TLabel* bteller;  // the counter, "140 blocks left"
   TVrNum* vScore;   // the score display, which holds the game's score
   TMemo* Memo1;
-  TCheckBox* xSound;  // sound on or off: the cues play only while it is checked
+  TCheckBox* xSound;       // sound on or off: the cues play only while it is checked
   TPopupMenu* PopupMenu1;  // the board's menu
   TMenuItem* xShapes;      // "Shapes on the blocks"
 
