@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "platform/base/Exceptions.h"
-#include "platform/files/TextFile.h"
+#include "platform/files/FileService.h"
 
 namespace {
 
