@@ -4,7 +4,7 @@
 #include "platform/controls/TEdit.h"
 #include "platform/controls/TMemo.h"
 #include "platform/controls/TVrNum.h"
-#include "platform/files/TextFile.h"
+#include "platform/files/FileService.h"
 #include "scores/HighScoreTable.h"
 #include "ui/Plinkar1.h"
 

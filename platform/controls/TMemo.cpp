@@ -5,7 +5,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/TextCodec.h"
 #include "platform/controls/QtFont.h"
-#include "platform/files/TextFile.h"
+#include "platform/files/FileService.h"
 
 namespace {
 

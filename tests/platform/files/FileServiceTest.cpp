@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/base/Exceptions.h"
-#include "platform/files/TextFile.h"
+#include "platform/files/FileService.h"
 #include "tests/support/OtherCopyLock.h"
 #include "tests/support/ScoreFolder.h"
 #include "tests/support/Watchdog.h"
@@ -33,21 +33,21 @@ std::string MessageOf(const std::function<void()>& action) {
   return "no error";
 }
 
-TEST(TextFile, ReadsEveryByte) {
+TEST(FileService, ReadsEveryByte) {
   ScoreFolder folder;
   const std::string bytes = std::string("a\r\nb\nc\x1A\x00\xE9", 8) + std::string(10000, 'x');
   folder.Write("f", bytes);
   EXPECT_EQ(ReadFileStart(folder.File("f"), NoByteLimit), bytes);
 }
 
-TEST(TextFile, ReadErrorsSayWhatWentWrong) {
+TEST(FileService, ReadErrorsSayWhatWentWrong) {
   ScoreFolder folder;
   EXPECT_EQ(MessageOf([&] { ReadFileStart(folder.File("missing"), NoByteLimit); }),
             "File not found");
   EXPECT_EQ(MessageOf([&] { ReadFileStart(folder.Path(), NoByteLimit); }), "I/O error 21");
 }
 
-TEST(TextFile, WriteCreatesOrReplacesTheFileAndLeavesNothingElse) {
+TEST(FileService, WriteCreatesOrReplacesTheFileAndLeavesNothingElse) {
   ScoreFolder folder;
   WriteFileAtomically(folder.File("plinkar.hs"), OldTable);
   EXPECT_EQ(folder.Read("plinkar.hs"), OldTable);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FlushFails", [] { return FailingSync(EIO); }, "I/O error 5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextFile, RenameOverAFolderFailsAndLeavesNoTemporaryFile) {
+TEST(FileService, RenameOverAFolderFailsAndLeavesNoTemporaryFile) {
   ScoreFolder folder;
   std::filesystem::create_directory(folder.File("plinkar.hs"));
   folder.Write("plinkar.hs/inside", "x");
@@ -126,7 +126,7 @@ TEST(TextFile, RenameOverAFolderFailsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
 }
 
-TEST(TextFile, AReadOnlyFolderGetsAWritableFileWrittenInPlace) {
+TEST(FileService, AReadOnlyFolderGetsAWritableFileWrittenInPlace) {
   ScoreFolder folder;
   folder.Write("plinkar.hs", OldTable);
   folder.Write("locked.hs", OldTable);
@@ -153,7 +153,7 @@ TEST(TextFile, AReadOnlyFolderGetsAWritableFileWrittenInPlace) {
   EXPECT_EQ(folder.Names().size(), 2u);
 }
 
-TEST(TextFile, RefusesAReadOnlyFileInAWritableFolder) {
+TEST(FileService, RefusesAReadOnlyFileInAWritableFolder) {
   ScoreFolder folder;
   folder.Write("plinkar.hs", OldTable);
   ::chmod(folder.File("plinkar.hs").c_str(), 0444);
@@ -171,7 +171,7 @@ TEST(TextFile, RefusesAReadOnlyFileInAWritableFolder) {
 
 namespace {
 
-TEST(TextFile, ReadsOnlyUpToTheLimitOrUntilEnough) {
+TEST(FileService, ReadsOnlyUpToTheLimitOrUntilEnough) {
   ScoreFolder folder;
   folder.Write("f", std::string(100000, 'a') + "b" + std::string(100000, 'c'));
   EXPECT_EQ(ReadFileStart(folder.File("f"), 10), std::string(10, 'a'));
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "I/O error 40"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextFile, LinkTargetFollowsEveryLink) {
+TEST(FileService, LinkTargetFollowsEveryLink) {
   ScoreFolder folder;
   std::filesystem::create_directory(folder.File("a"));
   std::filesystem::create_symlink("a/second", folder.File("first"));
@@ -239,7 +239,7 @@ TEST(TextFile, LinkTargetFollowsEveryLink) {
   EXPECT_EQ(MessageOf([&] { LinkTarget(folder.File("loop")); }), "I/O error 40");
 }
 
-TEST(TextFile, WritesThroughALinkWhichStays) {
+TEST(FileService, WritesThroughALinkWhichStays) {
   ScoreFolder folder;
   std::filesystem::create_directory(folder.File("shared"));
   folder.Write("shared/table.hs", OldTable);
@@ -257,7 +257,7 @@ TEST(TextFile, WritesThroughALinkWhichStays) {
             1);
 }
 
-TEST(TextFile, ADanglingLinkGetsItsFileAtItsTarget) {
+TEST(FileService, ADanglingLinkGetsItsFileAtItsTarget) {
   ScoreFolder folder;
   std::filesystem::create_directory(folder.File("shared"));
   std::filesystem::create_symlink(folder.File("shared/table.hs"), folder.File("plinkar.hs"));
@@ -266,7 +266,7 @@ TEST(TextFile, ADanglingLinkGetsItsFileAtItsTarget) {
   EXPECT_EQ(folder.Read("shared/table.hs"), NewTable);
 }
 
-TEST(TextFile, NeverReplacesADeviceOrAFifoBehindALink) {
+TEST(FileService, NeverReplacesADeviceOrAFifoBehindALink) {
   ScoreFolder folder;
   ::mkfifo(folder.File("fifo").c_str(), 0644);
   std::filesystem::create_symlink("fifo", folder.File("to-fifo"));
@@ -304,7 +304,7 @@ std::string LeaveKilledWrite(const ScoreFolder& folder) {
   return {};
 }
 
-TEST(TextFile, AReplacementRemovesLeftoversOlderThanAMinuteOnly) {
+TEST(FileService, AReplacementRemovesLeftoversOlderThanAMinuteOnly) {
   ScoreFolder folder;
   folder.Write("plinkar.hs", OldTable);
   const std::string old = LeaveKilledWrite(folder);
@@ -328,7 +328,7 @@ TEST(TextFile, AReplacementRemovesLeftoversOlderThanAMinuteOnly) {
   EXPECT_EQ(folder.Read("plinkar.hs"), NewTable);
 }
 
-TEST(TextFile, AFailedReplacementRemovesNoLeftover) {
+TEST(FileService, AFailedReplacementRemovesNoLeftover) {
   ScoreFolder folder;
   folder.Write("plinkar.hs", OldTable);
   const std::string old = LeaveKilledWrite(folder);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/Descriptor.h"
+
 // The game's file service. Its errors are EInOutError with the game's wording of the system's
 // error (platform/base/Exceptions.h).
 
@@ -34,12 +36,9 @@ class TFolderLock {
  public:
   static constexpr std::chrono::milliseconds DefaultTimeout{5000};
   explicit TFolderLock(const std::string& path, std::chrono::milliseconds timeout = DefaultTimeout);
-  ~TFolderLock();
-  TFolderLock(const TFolderLock&) = delete;
-  TFolderLock& operator=(const TFolderLock&) = delete;
 
  private:
-  int FFd = -1;
+  TDescriptor FFolder;  // closing the folder releases the lock
 };
 
 // The system calls through which a file's bytes reach the disk. Tests replace them to make a

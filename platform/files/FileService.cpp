@@ -1,4 +1,4 @@
-#include "platform/files/TextFile.h"
+#include "platform/files/FileService.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -150,25 +150,20 @@ std::string LinkTarget(const std::string& path) {
   ThrowErrno(ELOOP);
 }
 
-TFolderLock::TFolderLock(const std::string& path, std::chrono::milliseconds timeout) {
-  FFd = ::open(FolderOf(LinkTarget(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (FFd < 0) return;
+TFolderLock::TFolderLock(const std::string& path, std::chrono::milliseconds timeout)
+    : FFolder(::open(FolderOf(LinkTarget(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (FFolder.Get() < 0) return;
   const auto end = std::chrono::steady_clock::now() + timeout;
-  while (::flock(FFd, LOCK_EX | LOCK_NB) != 0) {
+  while (::flock(FFolder.Get(), LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     if (err == EINTR) continue;
     if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) {
-      ::close(FFd);
-      FFd = -1;
+      FFolder.Close();
       if (err == EWOULDBLOCK) ThrowErrno(err);
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-}
-
-TFolderLock::~TFolderLock() {
-  if (FFd >= 0) ::close(FFd);  // closing the folder releases the lock
 }
 
 const TFileWriteCalls& SystemFileWriteCalls() {
