@@ -118,14 +118,16 @@ void ShowMessageWindow(const char* objectName, const std::string& text, const QI
   // A desktop may activate the window the message blocks: mutter does when the main window maps
   // after a message that opened at start-up, and Return would then go to the blocked window.
   // Qt's X platform hands such an activation on to the message before it reports it. Elsewhere
-  // the message is shown anew, and the desktop gives the keyboard to the new window of the
-  // window it activated; a compositor grants no activation asked for without input.
+  // the message is shown anew, and the desktop gives the keyboard to the newly shown window; a
+  // request to activate it would not do, since mutter grants none without the player's input.
+  // The check runs once the activation is through, on the window active by then.
   bool showAnew = false;
   QObject::connect(
       qGuiApp, &QGuiApplication::focusWindowChanged, &dialog,
-      [&dialog, &showAnew](QWindow* activated) {
+      [&dialog, &showAnew] {
         const QWindow* message = dialog.windowHandle();
-        if (!activated || activated == message || QGuiApplication::modalWindow() != message) return;
+        const QWindow* active = QGuiApplication::focusWindow();
+        if (!active || active == message || QGuiApplication::modalWindow() != message) return;
         showAnew = true;
         dialog.hide();  // ends this showing; the loop below shows it again
       },

@@ -185,4 +185,34 @@ TEST(MessageWindow, GivesTheFocusBack) {
   EXPECT_NE(first, QApplication::focusWidget());
 }
 
+// When the desktop activates the window a message blocks, the message takes the activation back:
+// Return, pressed wherever the keyboard then is, closes it.
+TEST(MessageWindow, TakesTheActivationBackFromTheWindowItBlocks) {
+  TForm form("Blocked");
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 5000));
+  enum class Step { Opening, BlockedActivated, Answered } step = Step::Opening;
+  QTimer steps;
+  steps.setInterval(5);
+  QObject::connect(&steps, &QTimer::timeout, [&] {
+    QWidget* message = QApplication::activeModalWidget();
+    if (!message) return;
+    if (step == Step::Opening && QApplication::activeWindow() == message) {
+      form.activateWindow();  // as a desktop does
+      step = Step::BlockedActivated;
+    } else if (step == Step::BlockedActivated && QApplication::activeWindow() == message) {
+      QTest::keyClick(QApplication::activeWindow(), Qt::Key_Return);
+      step = Step::Answered;
+    }
+  });
+  steps.start();
+  // Should the message never get the activation back, it is closed all the same.
+  QTimer::singleShot(5000, [] {
+    if (QWidget* message = QApplication::activeModalWidget())
+      QTest::keyClick(message, Qt::Key_Escape);
+  });
+  ShowMessage("CONGRATULATIONS");
+  EXPECT_EQ(step, Step::Answered) << "the message did not get the activation back";
+}
+
 }  // namespace
