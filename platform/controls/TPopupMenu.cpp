@@ -28,7 +28,6 @@ TMenuItem::TMenuItem(TComponent* owner, std::string name)
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {
-  FCaption = caption;
   setText(QString::fromStdString(caption));
 }
 
@@ -50,6 +49,8 @@ void TPopupMenu::Add(TMenuItem* item) {
 QMenu& TPopupMenu::Menu() {
   if (!FMenu) {
     FMenu = std::make_unique<QMenu>();
+    // Not its title: the menu's window stays untitled, as the toolkit's popups are.
+    FMenu->setAccessibleName(QString::fromStdString(FAccessibleName));
     for (TMenuItem* item : FItems) FMenu->addAction(item);
   }
   return *FMenu;
@@ -57,10 +58,6 @@ QMenu& TPopupMenu::Menu() {
 
 void TPopupMenu::Popup(int x, int y) {
   Menu().popup(QPoint(x, y));
-}
-
-bool TPopupMenu::Showing() const {
-  return FMenu && FMenu->isVisible();
 }
 
 void TPopupMenu::OpenOver(QWidget* widget) {

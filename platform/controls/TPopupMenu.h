@@ -4,6 +4,7 @@
 #include <QObject>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/controls/Control.h"
 
@@ -16,7 +17,6 @@ class TMenuItem : public QAction, public TComponent {
  public:
   TMenuItem(TComponent* owner, std::string name);
 
-  const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& caption);
   bool Checked() const { return isChecked(); }
   void SetChecked(bool checked) { setChecked(checked); }
@@ -26,9 +26,6 @@ class TMenuItem : public QAction, public TComponent {
   void Click();
 
   TNotifyEvent OnClick;
-
- private:
-  std::string FCaption;
 };
 
 // A menu that opens over the controls it is given to (TControl::SetPopupMenu) and everything
@@ -43,8 +40,8 @@ class TPopupMenu : public QObject, public TComponent {
   void Add(TMenuItem* item);
   // Opens the menu with its top left corner at a point of the screen.
   void Popup(int x, int y);
-  // Whether the menu shows now.
-  bool Showing() const;
+  // What a screen reader calls the menu.
+  void SetAccessibleName(const std::string& name) { FAccessibleName = name; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,4 +53,5 @@ class TPopupMenu : public QObject, public TComponent {
 
   std::unique_ptr<QMenu> FMenu;  // made when it first opens: start-up does not pay for it
   std::vector<TMenuItem*> FItems;
+  std::string FAccessibleName;
 };
