@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "assets/Assets.h"
+#include "platform/controls/TPopupMenu.h"
 #include "platform/media/JpegDecoder.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/DisplayStart.h"
@@ -16,12 +17,13 @@ int main(int argc, char** argv) {
   DecodeJpegAhead(BackgroundPicture());
   std::optional<QApplication> qt;
   StartOnDisplay([&] { qt.emplace(argc, argv); });
-  ReadCommandLine();
+  const TCommandLine commandLine = ReadCommandLine();
   // A steady text cursor: a blinking one would wake the idle game twice a second.
   QApplication::setCursorFlashTime(0);
   TApplication application;
   TForm1* Form1 = nullptr;
   Application->CreateForm(Form1);
+  Form1->xShapes->SetChecked(commandLine.Shapes);
   // Once the window is up, the audio library loads on another core.
   QTimer::singleShot(0, PrepareSoundLibrary);
   return Application->Run();

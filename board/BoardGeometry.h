@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/base/Colors.h"
+#include "platform/controls/Symbol.h"
 
 // The board's fixed geometry: 14 columns by 10 rows of 32-pixel cells whose top-left corner
 // is at (10, 12) on the board panel. A cell's column and row follow from its position.
@@ -42,6 +43,20 @@ constexpr std::array<TColor, 9> BlockColours = {
 constexpr std::array<std::string_view, 9> BlockColourNames = {
     "maroon", "green", "olive", "navy", "purple", "teal", "red", "yellow", "fuchsia",
 };
+
+// The symbol each block colour carries while the shapes are on. Colours that look alike to
+// a colour-blind player (green, olive and red; navy and purple) get outlines far apart.
+constexpr std::array<TSymbol, 9> BlockSymbols = {
+    TSymbol::Square, TSymbol::Circle,   TSymbol::Cross, TSymbol::Diamond, TSymbol::Ring,
+    TSymbol::Bar,    TSymbol::Triangle, TSymbol::Star,  TSymbol::TwoDots,
+};
+
+// The symbol of a cell of this colour: none for the empty marker.
+constexpr TSymbol CellSymbol(TColor colour) {
+  for (std::size_t i = 0; i < BlockColours.size(); ++i)
+    if (BlockColours[i] == colour) return BlockSymbols[i];
+  return TSymbol::Blank;
+}
 
 // What a cell of this colour holds: a block colour's name, or "empty" for the empty marker.
 inline std::string CellContents(TColor colour) {

@@ -4,6 +4,7 @@
 #include "platform/controls/Accessibility.h"
 #include "platform/controls/TColorButton.h"
 #include "platform/controls/TLabel.h"
+#include "platform/controls/TPopupMenu.h"
 #include "platform/controls/TSpinEdit.h"
 #include "platform/controls/TVrNum.h"
 #include "ui/Plinkar1.h"
@@ -26,6 +27,8 @@ void TForm1::PrepareBoard() {
       cell.OnClick = [this](TComponent* sender) { b00Click(sender); };
     }
   }
+  // The cells take the shapes as the command line left the menu's item.
+  xShapesClick(xShapes);
 }
 
 void TForm1::bStartClick(TComponent*) {

@@ -19,6 +19,8 @@ class TColorButton;
 class TVrNum;
 class TMemo;
 class TCheckBox;
+class TPopupMenu;
+class TMenuItem;
 
 // The game's one window: header, board panel with its 140 cell buttons, and the side panel.
 // The board's state lives in the cell buttons; the game's rules are the methods below, each
@@ -45,6 +47,8 @@ class TForm1 : public TForm {
   TVrNum* vScore;
   TMemo* Memo1;
   TCheckBox* xSound;
+  TPopupMenu* PopupMenu1;  // the board's menu
+  TMenuItem* xShapes;      // "Shapes on the blocks"
 
   // Activation (ui/)
   void FormActivate(TComponent* Sender);
@@ -54,6 +58,10 @@ class TForm1 : public TForm {
   void bStartClick(TComponent* Sender);
   // The colour count N from the spinner, always within 3 … 9.
   int ColourCount() const;
+
+  // Shapes on the blocks (board/): every cell shows the symbol of its colour while xShapes is
+  // checked.
+  void xShapesClick(TComponent* Sender);
 
   // A move (board/)
   void b00Click(TComponent* Sender);

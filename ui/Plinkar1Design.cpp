@@ -9,6 +9,7 @@
 #include "platform/controls/TLabel.h"
 #include "platform/controls/TMemo.h"
 #include "platform/controls/TPanel.h"
+#include "platform/controls/TPopupMenu.h"
 #include "platform/controls/TSpinEdit.h"
 #include "platform/controls/TVrGradient.h"
 #include "platform/controls/TVrNum.h"
@@ -148,6 +149,15 @@ void TForm1::CreateDesign() {
   xSound->SetColor(GradientTop);
   xSound->SetChecked(true);
 
+  // The board's menu, made after every other control, which keep their places in the list.
+  PopupMenu1 = new TPopupMenu(this, "PopupMenu1");
+  xShapes = new TMenuItem(this, "xShapes");
+  xShapes->SetCaption("Shapes on the blocks");
+  xShapes->SetAutoCheck(true);
+  xShapes->OnClick = [this](TComponent* sender) { xShapesClick(sender); };
+  PopupMenu1->Add(xShapes);
+  Panel1->SetPopupMenu(PopupMenu1);
+
   // What a screen reader calls the controls that have no caption of their own.
   Panel1->SetAccessibleName("board");
   Panel2->SetAccessibleName("header");
@@ -183,6 +193,7 @@ void TForm1::CreateCells() {
       cell->SetColor(clBtnFace);
       cell->SetAccessibleName("column " + std::to_string(column) + ", row " + std::to_string(row));
       cell->DescribeColor = CellContents;
+      cell->SymbolOfColor = CellSymbol;
       cell->OnKeyDown = [this](TComponent* sender, TKey key) { return CellKeyDown(sender, key); };
       // The design binds the first cell alone; activation binds all 140 (board/Deal.cpp).
       if (column == 0 && row == 0) cell->OnClick = [this](TComponent* sender) { b00Click(sender); };

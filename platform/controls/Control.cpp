@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/controls/TPopupMenu.h"
+
 TControl::TControl(TComponent* owner, std::string name, QWidget* widget)
     : TComponent(owner, std::move(name)), FWidget(widget) {}
 
@@ -66,6 +68,10 @@ void TControl::SetAccessibleName(const std::string& name) {
   FAccessibleName = name;
   if (FWidget->metaObject() != &QWidget::staticMetaObject)
     FWidget->setAccessibleName(QString::fromStdString(name));
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  menu->OpenOver(FWidget);
 }
 
 void TControl::SetAlign(TAlign align) {

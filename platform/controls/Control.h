@@ -9,6 +9,7 @@
 
 class QWidget;
 class TWinControl;
+class TPopupMenu;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -41,6 +42,9 @@ class TControl : public TComponent {
 
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign align);
+
+  // The menu that opens over the control and everything inside it (TPopupMenu).
+  void SetPopupMenu(TPopupMenu* menu);
 
   // What a screen reader calls the control when it shows no caption of its own.
   virtual void SetAccessibleName(const std::string& name);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/controls/Accessibility.h"
+#include "platform/controls/FaceSymbol.h"
 #include "platform/controls/QtColor.h"
 #include "platform/controls/QtFont.h"
 #include "platform/shell/EventBoundary.h"
@@ -73,6 +74,11 @@ std::string TColorButton::ColorText() const {
   return DescribeColor ? DescribeColor(FColor) : std::string();
 }
 
+void TColorButton::SetShowSymbol(bool show) {
+  FShowSymbol = show;
+  update();
+}
+
 void TColorButton::SetBevelSize(int size) {
   FBevelSize = std::max(0, size);
   update();
@@ -103,6 +109,17 @@ void TColorButton::paintEvent(QPaintEvent*) {
     p.fillRect(i, i, 1, h - 2 * i - 1, topLeft);
     p.fillRect(i, h - 1 - i, w - 2 * i, 1, bottomRight);
     p.fillRect(w - 1 - i, i, 1, h - 2 * i, bottomRight);
+  }
+
+  if (FShowSymbol && SymbolOfColor) {
+    // Two pixels of plain face around the symbol keep it clear of the bevel and of the focus
+    // dots one pixel inside it.
+    const QRectF face = QRectF(rect()).adjusted(FBevelSize, FBevelSize, -FBevelSize, -FBevelSize);
+    const qreal side = std::min(face.width(), face.height()) - 4;
+    if (side > 0) {
+      const QRectF box(face.center() - QPointF(side, side) / 2, QSizeF(side, side));
+      PaintSymbol(p, SymbolOfColor(FColor), box, FColor);
+    }
   }
 
   if (!FCaption.empty()) {

@@ -8,6 +8,7 @@
 #include "platform/base/Font.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/Keys.h"
+#include "platform/controls/Symbol.h"
 
 // A push button whose face shows a colour inside a bevel. It fires OnClick when the left
 // mouse button is released inside it after a press on it, and when Space or Enter is released
@@ -32,10 +33,15 @@ class TColorButton : public QWidget, public TControl {
   // What the button's colour means to the player, as a screen reader reads it; empty when
   // the owner gave no DescribeColor.
   std::string ColorText() const;
+  // While on, the face carries the symbol SymbolOfColor gives for the button's colour, for a
+  // player who tells colours apart badly.
+  bool ShowSymbol() const { return FShowSymbol; }
+  void SetShowSymbol(bool show);
 
   TNotifyEvent OnClick;
   TKeyEvent OnKeyDown;
   std::function<std::string(TColor)> DescribeColor;
+  std::function<TSymbol(TColor)> SymbolOfColor;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -59,6 +65,7 @@ class TColorButton : public QWidget, public TControl {
   int FBevelSize = 2;
   std::string FCaption;
   bool FPressed = false;
+  bool FShowSymbol = false;
   bool FMouseDown = false;
   bool FMouseInside = false;
   bool FMouseClicks = false;  // false for the second press of a double click
