@@ -22,13 +22,17 @@ constexpr int IconSize = 32;
 
 constexpr auto ToolTimeout = 120s;
 
-// The entries of a .desktop file's [Desktop Entry] group.
-std::map<std::string, std::string> DesktopEntries(const fs::path& file) {
+// The entries of a group of a .desktop file: [Desktop Entry] unless another is named.
+std::map<std::string, std::string> DesktopEntries(const fs::path& file,
+                                                  const std::string& group = "Desktop Entry") {
   std::map<std::string, std::string> entries;
   std::istringstream lines(ReadFileBytes(file));
+  bool inGroup = false;
   for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with('[')) inGroup = line == "[" + group + "]";
     const size_t equals = line.find('=');
-    if (equals != std::string::npos) entries[line.substr(0, equals)] = line.substr(equals + 1);
+    if (inGroup && equals != std::string::npos)
+      entries[line.substr(0, equals)] = line.substr(equals + 1);
   }
   return entries;
 }
@@ -131,6 +135,14 @@ class InstalledGame : public ScreenTest {
     EXPECT_EQ(keys["Icon"], icon.stem().string());
     // The class of the game's windows, by which a task bar finds this entry for them.
     EXPECT_EQ(keys["StartupWMClass"], "Plinkar");
+    // The second way in, on the entry's own menu: the game with shapes on the blocks.
+    EXPECT_EQ(keys["Actions"], "shapes;");
+    auto shapes = DesktopEntries(entry, "Desktop Action shapes");
+    EXPECT_EQ(shapes["Name"], "Play with shapes");
+    EXPECT_EQ(shapes["Exec"], "\"" + program.string() + "\" --shapes");
+    const ChildOptions validate{
+        {"desktop-file-validate", entry.string()}, Folder(), Log("validate"), {}, {}};
+    EXPECT_EQ(RunToEnd(validate, ToolTimeout), 0) << ReadFileBytes(Log("validate"));
 
     // A PNG whose header chunk gives the size of the theme folder it sits in.
     const std::string png = ReadFileBytes(icon);
