@@ -21,7 +21,7 @@ Rgb24 Shaded(Rgb24 pixel, int delta) {
 }
 
 struct CellPixels {
-  Rgb24 Centre;
+  Rgb24 Centre;       // the face, in its first row, which no symbol and no focus dot covers
   Rgb24 TopBevel;     // the light edge of a raised button
   Rgb24 BottomBevel;  // its dark edge
 };
@@ -31,7 +31,7 @@ struct CellPixels {
 CellPixels PixelsOf(const Grab& panel, int column, int row) {
   const int x = CellLeft(column) + CellSize / 2;
   const int top = CellTop(row);
-  return {panel.At(x, top + CellSize / 2), panel.At(x, top + 2), panel.At(x, top + CellSize - 3)};
+  return {panel.At(x, top + CellBevel), panel.At(x, top + 2), panel.At(x, top + CellSize - 3)};
 }
 
 bool IsButton(const CellPixels& p, int topShade) {

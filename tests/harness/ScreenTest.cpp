@@ -34,6 +34,8 @@ void ScreenTest::Start(const ScreenLaunch& launch) {
   if (launch.WindowManager) copy.Manager = std::make_unique<WindowManager>(copy.X);
   const fs::path program = launch.Program.empty() ? PlaceProgram(launch.FileName) : launch.Program;
   ChildOptions options = ProgramOnScreen(program, copy.X, OutputOf(launch.Name));
+  options.Arguments.insert(options.Arguments.end(), launch.Arguments.begin(),
+                           launch.Arguments.end());
   options.Arguments.insert(options.Arguments.begin(), launch.Wrapper.begin(), launch.Wrapper.end());
   options.WorkingFolder = launch.WorkingFolder;
   options.Set.insert(options.Set.end(), launch.Set.begin(), launch.Set.end());

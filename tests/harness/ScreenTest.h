@@ -27,6 +27,8 @@ struct ScreenLaunch {
   std::filesystem::path Program{};
   // The name of the placed copy, when it is to be named other than the built program file.
   std::string FileName{};
+  // What follows the program on its command line.
+  std::vector<std::string> Arguments{};
   // A program the game runs under, valgrind with its options say.
   std::vector<std::string> Wrapper{};
   std::filesystem::path WorkingFolder = "/";

@@ -292,11 +292,11 @@ void XSession::MovePointer(int rootX, int rootY) {
   Sync();
 }
 
-void XSession::Click(int rootX, int rootY) {
+void XSession::Click(int rootX, int rootY, unsigned button) {
   MovePointer(rootX, rootY);
-  XTestFakeButtonEvent(FDisplay, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, button, True, CurrentTime);
   Sync();
-  XTestFakeButtonEvent(FDisplay, Button1, False, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, button, False, CurrentTime);
   Sync();
 }
 

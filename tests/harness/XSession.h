@@ -111,7 +111,8 @@ class XSession {
 
   // Real pointer and key events, as the X server gets them from a device.
   void MovePointer(int rootX, int rootY);
-  void Click(int rootX, int rootY);
+  // Presses and releases a pointer button there: the left one unless another is given.
+  void Click(int rootX, int rootY, unsigned button = Button1);
   // Presses and releases `key`, holding `modifier` down around it when one is given.
   void PressKey(unsigned long keysym, unsigned long modifierKeysym = 0);
   // Presses `keysym` down, or lets it go. Keys never repeat on this server.

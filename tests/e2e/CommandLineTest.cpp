@@ -1,0 +1,144 @@
+// The real program's command line: --help and --version answer and end, with a display or
+// without one; anything else the game does not know ends it with one line and status 2 before
+// it shows a window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "tests/harness/ScreenTest.h"
+#include "tests/harness/ScreenWaits.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace screen_waits;
+namespace fs = std::filesystem;
+
+// Counts the windows mapped on the root window of an X server while it watches.
+class MapWatch {
+ public:
+  explicit MapWatch(const XSession& x) : FDisplay(XOpenDisplay(x.DisplayName().c_str())) {
+    if (!FDisplay) throw std::runtime_error("cannot watch " + x.DisplayName());
+    XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
+    XSync(FDisplay, False);
+  }
+  ~MapWatch() { XCloseDisplay(FDisplay); }
+  MapWatch(const MapWatch&) = delete;
+  MapWatch& operator=(const MapWatch&) = delete;
+
+  int MappedSoFar() {
+    XSync(FDisplay, False);
+    while (XPending(FDisplay)) {
+      XEvent event;
+      XNextEvent(FDisplay, &event);
+      FMapped += event.type == MapNotify;
+    }
+    return FMapped;
+  }
+
+ private:
+  Display* FDisplay;
+  int FMapped = 0;
+};
+
+struct Answer {
+  const char* Name;
+  std::vector<std::string> Arguments;
+  std::string Starts;  // what the output starts with
+  std::string Holds;   // and what it holds besides
+};
+
+class CommandLine : public ScreenTest, public ::testing::WithParamInterface<Answer> {
+ protected:
+  // The program run to its end with the arguments, on the display given or on none.
+  int Run(const fs::path& program, const std::vector<std::string>& arguments,
+          const std::string& display) {
+    const fs::path runtime = Folder() / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    ChildOptions options{{program.string()},
+                         "/",
+                         Folder() / "run.log",
+                         {"XDG_RUNTIME_DIR=" + runtime.string()},
+                         {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}};
+    options.Arguments.insert(options.Arguments.end(), arguments.begin(), arguments.end());
+    if (!display.empty()) options.Set.push_back("DISPLAY=" + display);
+    FRun = std::make_unique<ChildProcess>(options);
+    return FRun->WaitForExit(ExitTimeout);
+  }
+  std::string Output() const { return FRun->Output(); }
+
+ private:
+  std::unique_ptr<ChildProcess> FRun;
+};
+
+// A copy renamed still calls itself Plinkar.
+TEST_P(CommandLine, AnswersAndEndsWithoutADisplay) {
+  const fs::path renamed = CopyProgram(PLINKAR_PROGRAM, Folder() / "renamed", "spel");
+  for (const fs::path& program : {PlaceProgram(), renamed}) {
+    SCOPED_TRACE("the program file " + program.string());
+    ASSERT_EQ(Run(program, GetParam().Arguments, ""), 0) << Output();
+    EXPECT_TRUE(Output().starts_with(GetParam().Starts)) << Output();
+    EXPECT_NE(Output().find(GetParam().Holds), std::string::npos) << Output();
+  }
+}
+
+TEST_P(CommandLine, AnswersAndEndsWithoutAWindowOnADisplay) {
+  XSession x;
+  MapWatch maps(x);
+  ASSERT_EQ(Run(PlaceProgram(), GetParam().Arguments, x.DisplayName()), 0) << Output();
+  EXPECT_TRUE(Output().starts_with(GetParam().Starts)) << Output();
+  EXPECT_EQ(maps.MappedSoFar(), 0);
+}
+
+const std::string Version = "Plinkar " PLINKAR_VERSION "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(Answer{"help", {"--help"}, "Usage: Plinkar [options]\n", "--shapes"},
+                      Answer{"h", {"-h"}, "Usage: Plinkar [options]\n", "--version"},
+                      Answer{"help_with_toolkit_options",
+                             {"-platform", "xcb", "-style", "fusion", "--help"},
+                             "Usage: Plinkar [options]\n",
+                             "--shapes"},
+                      Answer{"version", {"--version"}, Version, Version},
+                      Answer{"v", {"-v"}, Version, Version}),
+    [](const auto& info) { return info.param.Name; });
+
+struct Wrong {
+  const char* Name;
+  std::vector<std::string> Arguments;
+  std::string Names;  // what the line names
+};
+
+class WrongArguments : public ScreenTest, public ::testing::WithParamInterface<Wrong> {};
+
+TEST_P(WrongArguments, EndTheProgramWithOneLineAndStatusTwoBeforeAnyWindow) {
+  XSession x;
+  MapWatch maps(x);
+  const fs::path runtime = Folder() / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  ChildOptions options = ProgramOnScreen(PlaceProgram(), x, Folder() / "run.log");
+  options.Set.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+  options.Arguments.insert(options.Arguments.end(), GetParam().Arguments.begin(),
+                           GetParam().Arguments.end());
+  ChildProcess run(options);
+  ASSERT_EQ(run.WaitForExit(ExitTimeout), 2) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_TRUE(output.starts_with("Plinkar: ")) << output;
+  EXPECT_NE(output.find(GetParam().Names), std::string::npos) << output;
+  EXPECT_EQ(maps.MappedSoFar(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, WrongArguments,
+                         ::testing::Values(Wrong{"unknown_option", {"--colours"}, "colours"},
+                                           Wrong{"unknown_after_shapes", {"--shapes", "-x"}, "x"},
+                                           Wrong{"value_for_shapes", {"--shapes=yes"}, "shapes"},
+                                           Wrong{"stray_argument", {"board.txt"}, "board.txt"}),
+                         [](const auto& info) { return info.param.Name; });
+
+}  // namespace
