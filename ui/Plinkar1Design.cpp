@@ -169,6 +169,7 @@ void TForm1::CreateDesign() {
   SpinEdit1->SetAccessibleName(Label2->Caption());
   Memo1->SetAccessibleName(Label3->Caption());
   vScore->SetAccessibleName("score");
+  PopupMenu1->SetAccessibleName("board menu");
 
   setTabOrder(Memo1, Edit1);
   setTabOrder(Edit1, bStart);

@@ -50,6 +50,8 @@ void TPopupMenu::Add(TMenuItem* item) {
 QMenu& TPopupMenu::Menu() {
   if (!FMenu) {
     FMenu = std::make_unique<QMenu>();
+    // Not its title: the menu's window stays untitled, as the toolkit's popups are.
+    FMenu->setAccessibleName(QString::fromStdString(FAccessibleName));
     for (TMenuItem* item : FItems) FMenu->addAction(item);
   }
   return *FMenu;

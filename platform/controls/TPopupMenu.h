@@ -4,6 +4,7 @@
 #include <QObject>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/controls/Control.h"
 
@@ -45,6 +46,8 @@ class TPopupMenu : public QObject, public TComponent {
   void Popup(int x, int y);
   // Whether the menu shows now.
   bool Showing() const;
+  // What a screen reader calls the menu.
+  void SetAccessibleName(const std::string& name) { FAccessibleName = name; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,4 +59,5 @@ class TPopupMenu : public QObject, public TComponent {
 
   std::unique_ptr<QMenu> FMenu;  // made when it first opens: start-up does not pay for it
   std::vector<TMenuItem*> FItems;
+  std::string FAccessibleName;
 };

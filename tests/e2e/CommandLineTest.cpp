@@ -49,6 +49,9 @@ struct Answer {
   std::string Starts;  // what the output starts with
   std::string Holds;   // and what it holds besides
 };
+void PrintTo(const Answer& answer, std::ostream* out) {
+  *out << answer.Name;
+}
 
 class CommandLine : public ScreenTest, public ::testing::WithParamInterface<Answer> {
  protected:
@@ -112,6 +115,9 @@ struct Wrong {
   std::vector<std::string> Arguments;
   std::string Names;  // what the line names
 };
+void PrintTo(const Wrong& wrong, std::ostream* out) {
+  *out << wrong.Name;
+}
 
 class WrongArguments : public ScreenTest, public ::testing::WithParamInterface<Wrong> {};
 

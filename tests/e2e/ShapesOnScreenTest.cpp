@@ -84,6 +84,21 @@ TEST_F(ShapesOnScreen, TheToolkitsOwnOptionsStillWork) {
 
 enum class MenuWay { RightClick, MenuKey, ShiftF10 };
 
+const char* NameOf(MenuWay way) {
+  switch (way) {
+    case MenuWay::RightClick:
+      return "RightClick";
+    case MenuWay::MenuKey:
+      return "MenuKey";
+    case MenuWay::ShiftF10:
+      return "ShiftF10";
+  }
+  return "";
+}
+void PrintTo(MenuWay way, std::ostream* out) {
+  *out << NameOf(way);
+}
+
 class BoardMenu : public ShapesOnScreen, public ::testing::WithParamInterface<MenuWay> {
  protected:
   void OpenMenu() {
@@ -133,17 +148,7 @@ TEST_P(BoardMenu, OpensAndItsItemSwitchesTheShapesBothWays) {
 INSTANTIATE_TEST_SUITE_P(Ways, BoardMenu,
                          ::testing::Values(MenuWay::RightClick, MenuWay::MenuKey,
                                            MenuWay::ShiftF10),
-                         [](const auto& info) {
-                           switch (info.param) {
-                             case MenuWay::RightClick:
-                               return "RightClick";
-                             case MenuWay::MenuKey:
-                               return "MenuKey";
-                             case MenuWay::ShiftF10:
-                               return "ShiftF10";
-                           }
-                           return "";
-                         });
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // A move shows its marked group at once, so once the menu is open and closed again any move
 // the right click made would show.

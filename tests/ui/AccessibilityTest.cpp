@@ -335,6 +335,34 @@ TEST(ScreenReader, ReadsTheWindowAsAFrameWithItsCaption) {
   EXPECT_EQ(window->text(QAccessible::Name), " Plinkar");
 }
 
+// The board's menu, opened from a block: a menu with one item that holds a check mark and
+// tells whether it is on.
+TEST(ScreenReader, ReadsTheBoardsMenuAsAMenuWithItsCheckItemAndItsState) {
+  GameWindow game;
+  game.setBoard(Checkerboard());
+  ASSERT_TRUE(game.activate());
+  game->Cell(5, 5).SetFocus();
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "shapes on" : "shapes off");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup) << "no menu opened";
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(popup);
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(menu->text(QAccessible::Name), "board menu");
+    ASSERT_EQ(menu->childCount(), 1);
+    QAccessibleInterface* item = menu->child(0);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->text(QAccessible::Name), "Shapes on the blocks");
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_EQ(item->state().checked, checked);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(game->Cell(5, 5).ShowSymbol(), !checked);
+  }
+}
+
 TEST(ScreenReader, HearsTheMessageOfTheEnd) {
   GameWindow game;
   std::vector<std::string> rows(RowCount, EmptyRow);
