@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes a screenshot of the game's window under Xvfb, after a deal; or, with "end", of the
-# window in openbox's frame with the end message over it, after a game played to its end.
-#   scripts/screenshot.sh <program> <output.png> [deal|end]
+# Takes a screenshot of the game's window under Xvfb, after a deal; with "shapes", after a deal
+# of 9 colours with shapes on the blocks; or, with "end", of the window in openbox's frame with
+# the end message over it, after a game played to its end.
+#   scripts/screenshot.sh <program> <output.png> [deal|shapes|end]
 set -euo pipefail
 program=$(readlink -f "$1")
 out=$2
@@ -25,7 +26,9 @@ if [ "$deal" = end ]; then
     sleep 0.1
   done
 fi
-(cd / && SDL_AUDIODRIVER=dummy "$work/$(basename "$program")") &
+options=()
+[ "$deal" = shapes ] && options=(--shapes)
+(cd / && SDL_AUDIODRIVER=dummy "$work/$(basename "$program")" "${options[@]}") &
 game=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ Plinkar$' | head -n 1)
@@ -58,6 +61,11 @@ if [ "$deal" = end ]; then
 fi
 if [ -n "$deal" ]; then
   eval "$(xdotool getwindowgeometry --shell "$window")"
+  if [ "$deal" = shapes ]; then
+    # Three clicks select the colour count, which 9 replaces.
+    xdotool mousemove $((X + 468 + 108 + 12)) $((Y + 61 + 40 + 12)) click --repeat 3 1
+    xdotool type 9
+  fi
   xdotool mousemove $((X + 468 + 12 + 70)) $((Y + 61 + 68 + 12)) click 1
   xdotool mousemove $((X + 300)) $((Y + 30))
   sleep 0.3
