@@ -28,7 +28,6 @@ TMenuItem::TMenuItem(TComponent* owner, std::string name)
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {
-  FCaption = caption;
   setText(QString::fromStdString(caption));
 }
 
@@ -59,10 +58,6 @@ QMenu& TPopupMenu::Menu() {
 
 void TPopupMenu::Popup(int x, int y) {
   Menu().popup(QPoint(x, y));
-}
-
-bool TPopupMenu::Showing() const {
-  return FMenu && FMenu->isVisible();
 }
 
 void TPopupMenu::OpenOver(QWidget* widget) {

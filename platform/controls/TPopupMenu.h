@@ -17,7 +17,6 @@ class TMenuItem : public QAction, public TComponent {
  public:
   TMenuItem(TComponent* owner, std::string name);
 
-  const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& caption);
   bool Checked() const { return isChecked(); }
   void SetChecked(bool checked) { setChecked(checked); }
@@ -27,9 +26,6 @@ class TMenuItem : public QAction, public TComponent {
   void Click();
 
   TNotifyEvent OnClick;
-
- private:
-  std::string FCaption;
 };
 
 // A menu that opens over the controls it is given to (TControl::SetPopupMenu) and everything
@@ -44,8 +40,6 @@ class TPopupMenu : public QObject, public TComponent {
   void Add(TMenuItem* item);
   // Opens the menu with its top left corner at a point of the screen.
   void Popup(int x, int y);
-  // Whether the menu shows now.
-  bool Showing() const;
   // What a screen reader calls the menu.
   void SetAccessibleName(const std::string& name) { FAccessibleName = name; }
 

@@ -149,6 +149,28 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
   ASSERT_NO_FATAL_FAILURE(PressAndHear(XK_Left, BlockName(board, {0, 0})));
   FFocus = {0, 0};
 
+  // The board's menu, opened from a block: Orca reads its one item with the item's state, which
+  // it says only while the item is checked. Chosen once, the item puts the shapes on the
+  // blocks, and the game goes on with them, its blocks read as before.
+  for (const bool checked : {false, true}) {
+    const std::size_t mark = Session().Speech().size();
+    X().PressKey(XK_F10, XK_Shift_L);
+    // The menu has no title; it is the program's window beside the main one.
+    ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+      return X().FindTopLevel("", FGame->MainWindow()).has_value();
+    })) << "no menu opened";
+    X().PressKey(XK_Down);
+    const std::optional<std::size_t> item = Session().WaitForSpeech("Shapes on the blocks", mark);
+    ASSERT_TRUE(item) << "Orca did not read the menu's item; it said:\n" << SaidSince(mark);
+    EXPECT_EQ(Session().Speech()[*item].find("checked") != std::string::npos, checked)
+        << "the item's state, " << (checked ? "checked" : "not checked")
+        << ", read as: " << Session().Speech()[*item];
+    X().PressKey(checked ? XK_Escape : XK_Return);
+    ASSERT_TRUE(Session().WaitForSpeech(BlockName(board, {0, 0}), *item))
+        << "the focus did not come back to the block; Orca said:\n"
+        << SaidSince(mark);
+  }
+
   std::optional<Window> message;
   for (int moves = 0; !message; ++moves) {
     ASSERT_LT(moves, MaxMoves) << "the game does not end";
