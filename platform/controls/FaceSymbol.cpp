@@ -81,8 +81,9 @@ QPainterPath Outline(TSymbol symbol) {
       path = Star();
       break;
     case TSymbol::TwoDots:
-      path.addEllipse(0, 3.5, 5, 5);
-      path.addEllipse(7, 3.5, 5, 5);
+      // A row taller than wide: round circles of 5 would sit half a pixel off the middle.
+      path.addEllipse(0, 3, 5, 6);
+      path.addEllipse(7, 3, 5, 6);
       break;
   }
   return path;

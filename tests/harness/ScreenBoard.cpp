@@ -21,7 +21,7 @@ Rgb24 Shaded(Rgb24 pixel, int delta) {
 }
 
 struct CellPixels {
-  Rgb24 Centre;       // the face, in its first row, which no symbol and no focus dot covers
+  Rgb24 Face;         // in its first row, which no symbol and no focus dot covers
   Rgb24 TopBevel;     // the light edge of a raised button
   Rgb24 BottomBevel;  // its dark edge
 };
@@ -35,12 +35,12 @@ CellPixels PixelsOf(const Grab& panel, int column, int row) {
 }
 
 bool IsButton(const CellPixels& p, int topShade) {
-  return p.TopBevel == Shaded(p.Centre, topShade) && p.BottomBevel == Shaded(p.Centre, -topShade);
+  return p.TopBevel == Shaded(p.Face, topShade) && p.BottomBevel == Shaded(p.Face, -topShade);
 }
 
 int FaceOf(const CellPixels& p) {
-  if (p.Centre == White) return MarkedCell;
-  const auto found = std::find(BlockColours.begin(), BlockColours.end(), Rgb(p.Centre));
+  if (p.Face == White) return MarkedCell;
+  const auto found = std::find(BlockColours.begin(), BlockColours.end(), Rgb(p.Face));
   return found == BlockColours.end() ? OtherCell : static_cast<int>(found - BlockColours.begin());
 }
 
@@ -89,7 +89,7 @@ Cells ReadCells(const Grab& panel, const Grab& picture) {
   for (int c = 0; c < ColumnCount; ++c) {
     for (int r = 0; r < RowCount; ++r) {
       int cell = ButtonAt(panel, c, r);
-      if (cell == OtherCell && PixelsOf(panel, c, r).Centre == PixelsOf(picture, c, r).Centre)
+      if (cell == OtherCell && PixelsOf(panel, c, r).Face == PixelsOf(picture, c, r).Face)
         cell = EmptyCell;
       cells[c][r] = cell;
     }

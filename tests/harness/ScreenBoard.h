@@ -39,7 +39,8 @@ struct CellPosition {
   int Row = 0;
 };
 
-// What a cell of a grab of the board panel shows, judged by its centre pixel and the bevel
+// What a cell of a grab of the board panel shows, judged by a pixel of its face that no symbol
+// of the shapes on the blocks covers, half-way across next to the top bevel, and by the bevel
 // above and below it: a raised button whose face is a block colour is a block, a raised white
 // button is marked. Everything else reads as OtherCell.
 int ButtonAt(const Grab& panel, int column, int row);
@@ -47,7 +48,7 @@ int ButtonAt(const Grab& panel, int column, int row);
 int PressedButtonAt(const Grab& panel, int column, int row);
 // Whether no cell of the grab shows a button: the board before the first deal.
 bool NoButtons(const Grab& panel);
-// The whole board. A cell that shows no button and whose centre pixel equals that of
+// The whole board. A cell that shows no button and whose pixel there equals that of
 // `picture`, a grab of the panel while every cell was hidden, reads as empty.
 Cells ReadCells(const Grab& panel, const Grab& picture);
 
