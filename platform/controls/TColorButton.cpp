@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/controls/Accessibility.h"
+#include "platform/controls/Bevel.h"
 #include "platform/controls/FaceSymbol.h"
 #include "platform/controls/QtColor.h"
 #include "platform/controls/QtFont.h"
@@ -102,14 +103,7 @@ void TColorButton::paintEvent(QPaintEvent*) {
   const QColor& bottomRight = FPressed ? light : dark;
 
   p.fillRect(rect(), ToQColor(FColor));
-  // One ring per pixel of bevel; the top and left lines stop a pixel short, so the corners
-  // where a light and a dark edge meet are cut along the diagonal.
-  for (int i = 0; i < FBevelSize && 2 * i < w && 2 * i < h; ++i) {
-    p.fillRect(i, i, w - 2 * i - 1, 1, topLeft);
-    p.fillRect(i, i, 1, h - 2 * i - 1, topLeft);
-    p.fillRect(i, h - 1 - i, w - 2 * i, 1, bottomRight);
-    p.fillRect(w - 1 - i, i, 1, h - 2 * i, bottomRight);
-  }
+  PaintBevel(p, w, h, FBevelSize, topLeft, bottomRight);
 
   if (FShowSymbol && SymbolOfColor) {
     // Two pixels of plain face around the symbol keep it clear of the bevel and of the focus

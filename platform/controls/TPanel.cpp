@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/controls/Bevel.h"
 #include "platform/controls/QtColor.h"
 
 TPanel::TPanel(TComponent* owner, std::string name)
@@ -31,13 +32,7 @@ void TPanel::paintEvent(QPaintEvent*) {
   const bool raised = FBevelOuter == TBevelCut::bvRaised;
   const QColor topLeft = ToQColor(raised ? clBtnHighlight : clBtnShadow);
   const QColor bottomRight = ToQColor(raised ? clBtnShadow : clBtnHighlight);
-  const int w = width(), h = height();
-  for (int i = 0; i < FBevelWidth; ++i) {
-    p.fillRect(i, i, w - 2 * i - 1, 1, topLeft);
-    p.fillRect(i, i, 1, h - 2 * i - 1, topLeft);
-    p.fillRect(i, h - 1 - i, w - 2 * i, 1, bottomRight);
-    p.fillRect(w - 1 - i, i, 1, h - 2 * i, bottomRight);
-  }
+  PaintBevel(p, width(), height(), FBevelWidth, topLeft, bottomRight);
 }
 
 void TPanel::resizeEvent(QResizeEvent* event) {
