@@ -19,27 +19,6 @@ constexpr const char* StartedScript =
     ">\"$XDG_RUNTIME_DIR/sockets.tmp\"\n"
     "mv \"$XDG_RUNTIME_DIR/sockets.tmp\" \"$XDG_RUNTIME_DIR/sockets\"\n";
 
-// A binary PPM picture as grim writes it.
-Grab ReadPpm(const std::string& bytes) {
-  std::istringstream in(bytes);
-  std::string magic;
-  int width = 0, height = 0, maxValue = 0;
-  in >> magic >> width >> height >> maxValue;
-  in.get();
-  if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0)
-    throw std::runtime_error("grim wrote no 8-bit PPM picture");
-  const auto start = static_cast<std::size_t>(in.tellg());
-  if (bytes.size() < start + 3u * width * height) throw std::runtime_error("short PPM picture");
-  std::vector<Rgb24> pixels(static_cast<std::size_t>(width) * height);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const auto byte = [&](std::size_t k) {
-      return static_cast<Rgb24>(static_cast<unsigned char>(bytes[start + 3 * i + k]));
-    };
-    pixels[i] = byte(0) << 16 | byte(1) << 8 | byte(2);
-  }
-  return Grab(width, height, std::move(pixels));
-}
-
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream in(line);

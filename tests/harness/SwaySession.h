@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/Grab.h"
 #include "tests/harness/TestUser.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/WaitUntil.h"
 
 // A window as sway's tree shows it; the place and size are those of its content on the output.
 struct SwayWindow {

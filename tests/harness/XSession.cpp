@@ -34,25 +34,6 @@ unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-Grab::Grab(int width, int height, std::vector<Rgb24> pixels)
-    : FWidth(width), FHeight(height), FPixels(std::move(pixels)) {}
-
-Rgb24 Grab::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
-    Fail("pixel " + std::to_string(x) + "," + std::to_string(y) + " lies outside the grab");
-  return FPixels[static_cast<size_t>(y) * FWidth + x];
-}
-
-void Grab::SavePpm(const fs::path& file) const {
-  std::ofstream out(file, std::ios::binary);
-  out << "P6\n" << FWidth << ' ' << FHeight << "\n255\n";
-  for (Rgb24 p : FPixels) {
-    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8),
-                         static_cast<char>(p)};
-    out.write(rgb, 3);
-  }
-}
-
 // The server picks a free display itself and announces its number once it accepts
 // connections, so parallel tests never collide on a display number.
 XSession::XSession()

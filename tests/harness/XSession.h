@@ -7,44 +7,15 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/harness/AnnouncingServer.h"
-
-// A pixel in the usual #RRGGBB notation.
-using Rgb24 = std::uint32_t;
-
-// The pixels of a rectangle of a window, read at coordinates relative to the rectangle.
-class Grab {
- public:
-  Grab(int width, int height, std::vector<Rgb24> pixels);
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
-  Rgb24 At(int x, int y) const;
-  bool operator==(const Grab&) const = default;
-  // The grab as a binary PPM picture, for looking at a failure afterwards.
-  void SavePpm(const std::filesystem::path& file) const;
-
- private:
-  int FWidth;
-  int FHeight;
-  std::vector<Rgb24> FPixels;
-};
-
-// A window's place on the root window and its size.
-struct WindowGeometry {
-  int X = 0;
-  int Y = 0;
-  int Width = 0;
-  int Height = 0;
-  bool operator==(const WindowGeometry&) const = default;
-};
+#include "tests/harness/Grab.h"
+#include "tests/harness/WaitUntil.h"
 
 // How far a window manager's frame reaches beyond the window on each side.
 struct FrameWidths {
@@ -136,14 +107,3 @@ class XSession {
   std::string FDisplayName;
   Display* FDisplay = nullptr;
 };
-
-// Polls `condition` every 10 ms until it holds or `timeout` has passed; true when it held.
-template <class Condition>
-bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
