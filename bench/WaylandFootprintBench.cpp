@@ -39,9 +39,10 @@ long PeakKiB(pid_t pid) {
 
 double OneRun(const char* program, bool native) {
   SwaySession sway(!native);
-  sway.CopyProgram(program);
-  const std::unique_ptr<ChildProcess> game = sway.StartProgram(native);
-  if (!WaitUntil(WindowTimeout, [&] { return sway.WindowOf(game->Pid(), " Plinkar").has_value(); }))
+  sway.Session().CopyProgram(program);
+  const std::unique_ptr<ChildProcess> game =
+      sway.StartProgram(native ? Displays::WaylandOnly : Displays::XOnly);
+  if (!WaitUntil(WindowTimeout, [&] { return sway.MainWindowOf(*game).has_value(); }))
     throw std::runtime_error("no game window:\n" + game->Output());
   std::this_thread::sleep_for(SettleTime);
   return static_cast<double>(PeakKiB(game->Pid())) / 1024.0;

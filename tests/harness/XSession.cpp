@@ -64,6 +64,21 @@ XSession::XSession()
   Sync();
 }
 
+XSession::XSession(const std::string& displayName, const fs::path& authority)
+    : FDisplayName(displayName) {
+  XSetErrorHandler(IgnoreXError);
+  // Xlib finds the cookie file only in the environment.
+  const char* own = std::getenv("XAUTHORITY");
+  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
+  if (!authority.empty()) setenv("XAUTHORITY", authority.c_str(), 1);
+  FDisplay = XOpenDisplay(FDisplayName.c_str());
+  if (saved)
+    setenv("XAUTHORITY", saved->c_str(), 1);
+  else
+    unsetenv("XAUTHORITY");
+  if (!FDisplay) Fail("cannot connect to the X server " + FDisplayName);
+}
+
 XSession::~XSession() {
   Shutdown();
 }
@@ -143,6 +158,34 @@ std::optional<Window> XSession::FindClient(const std::string& name, Window excep
   return std::nullopt;
 }
 
+Window XSession::Root() const {
+  return DefaultRootWindow(FDisplay);
+}
+
+std::vector<Window> XSession::WindowsOfProcess(pid_t pid) const {
+  const Atom pidAtom = XInternAtom(FDisplay, "_NET_WM_PID", False);
+  std::vector<Window> found;
+  std::vector<Window> pending{DefaultRootWindow(FDisplay)};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, window, &root, &parent, &children, &count)) continue;
+    std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(FDisplay, children[i], &a) || a.map_state != IsViewable) continue;
+      const std::vector<unsigned long> owner =
+          PropertyItems<unsigned long>(children[i], pidAtom, 32);
+      if (owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid) found.push_back(children[i]);
+      pending.push_back(children[i]);
+    }
+  }
+  return found;
+}
+
 bool XSession::WindowManagerRuns() const {
   Atom type = 0;
   int format = 0;
@@ -183,6 +226,11 @@ WindowGeometry XSession::FramedGeometryOf(Window window) const {
     g.Height += frame->Top + frame->Bottom;
   }
   return g;
+}
+
+bool XSession::TransientFor(Window window) const {
+  Window owner = None;
+  return XGetTransientForHint(FDisplay, window, &owner) && owner != None;
 }
 
 std::pair<std::string, std::string> XSession::ClassOf(Window window) const {

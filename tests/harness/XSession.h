@@ -5,6 +5,7 @@
 // program's windows are plain children of the root window.
 
 #include <X11/Xlib.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -33,11 +34,15 @@ class XSession {
   static constexpr int ScreenHeight = 1024;
 
   XSession();
+  // A connection to an X server that runs already: the one a compositor runs for its X
+  // clients, say. `authority` is the file of its cookie; empty when it asks for none.
+  XSession(const std::string& displayName, const std::filesystem::path& authority);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
   const std::string& DisplayName() const { return FDisplayName; }
+  Window Root() const;
 
   // A viewable child of the root window whose WM_NAME is exactly `name`, other than `except`.
   std::optional<Window> FindTopLevel(const std::string& name, Window except = None) const;
@@ -48,6 +53,8 @@ class XSession {
   // The same as FindTopLevel at any depth of the window tree: under a window manager the
   // program's windows sit inside the frames it makes for them.
   std::optional<Window> FindClient(const std::string& name, Window except = None) const;
+  // The viewable windows, at any depth, that name the process as theirs (_NET_WM_PID).
+  std::vector<Window> WindowsOfProcess(pid_t pid) const;
   // Whether a window manager has taken over the screen (it names itself on the root window).
   bool WindowManagerRuns() const;
   // The frame a window manager drew around the window, as it told the window (_NET_FRAME_EXTENTS);
@@ -55,6 +62,8 @@ class XSession {
   std::optional<FrameWidths> FrameOf(Window window) const;
   // The window together with its frame, on the root window.
   WindowGeometry FramedGeometryOf(Window window) const;
+  // Whether the window stands for another (WM_TRANSIENT_FOR), as a dialog does.
+  bool TransientFor(Window window) const;
   // The window's WM_CLASS: its instance name and its class.
   std::pair<std::string, std::string> ClassOf(Window window) const;
   // The name a task bar shows for the window: _NET_WM_ICON_NAME, or WM_ICON_NAME without it.
