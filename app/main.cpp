@@ -6,12 +6,15 @@
 #include "platform/media/JpegDecoder.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/DisplayStart.h"
+#include "platform/shell/WindowSystemChoice.h"
 #include "platform/sound/Sound.h"
 #include "ui/Plinkar1.h"
 
 int main(int argc, char** argv) {
   // The board's photograph is decoded on another core while the toolkit starts.
   DecodeJpegAhead(BackgroundPicture());
+  // Qt reads which window system to start on once, as the application object is made.
+  ChooseWindowSystemBeforeToolkit();
   std::optional<QApplication> qt;
   StartOnDisplay([&] { qt.emplace(argc, argv); });
   // A steady text cursor: a blinking one would wake the idle game twice a second.

@@ -12,7 +12,6 @@
 #include "platform/shell/Form.h"
 #include "platform/shell/MainWindowWatch.h"
 #include "platform/shell/MessageWindow.h"
-#include "platform/shell/ServerDecorations.h"
 
 TApplication* Application = nullptr;
 
@@ -27,9 +26,6 @@ TApplication::TApplication() {
   // On Wayland the task bar matches a window to its menu entry by the entry's file name, which
   // the compositor learns as the window's app_id; the X window class is left as it is.
   QGuiApplication::setDesktopFileName("plinkar");
-  // Before the first window: where the compositor draws the title bars, the toolkit's own (and
-  // the OpenGL stack they would load) are left out.
-  LeaveTitleBarsToCompositor();
 }
 
 TApplication::~TApplication() {

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -21,9 +22,11 @@
 namespace {
 
 // A window manager's title bar letters the caption in a bold face, often larger than the
-// window's own, and keeps room for the window's icon and three buttons beside it.
+// window's own. Many centre it over the whole bar (mutter, and Qt's own bars on Wayland, which cut
+// off what reaches the buttons), so the room for three buttons and a margin is kept on both
+// sides of it.
 constexpr double TitleFontScale = 1.25;
-constexpr int TitleBarButtonsRoom = 4 * 24 + 2 * 8;
+constexpr int TitleBarButtonsRoom = 3 * 24 + 8;
 
 int CaptionRoom(const QString& caption) {
   QFont font = QApplication::font();
@@ -32,7 +35,7 @@ int CaptionRoom(const QString& caption) {
     font.setPixelSize(qRound(font.pixelSize() * TitleFontScale));
   else
     font.setPointSizeF(font.pointSizeF() * TitleFontScale);
-  return QFontMetrics(font).horizontalAdvance(caption) + TitleBarButtonsRoom;
+  return QFontMetrics(font).horizontalAdvance(caption) + 2 * TitleBarButtonsRoom;
 }
 
 // The width the text takes when its lines are broken at words to fit the wrap width.
@@ -112,7 +115,27 @@ void ShowMessageWindow(const char* objectName, const std::string& text, const QI
   const QSize needed = layout->totalSizeHint();
   dialog.setFixedSize(std::max(needed.width(), CaptionRoom(caption)), needed.height());
   CentreOnScreen(dialog);
-  dialog.exec();
+  // A desktop may activate the window the message blocks: mutter does when the main window maps
+  // after a message that opened at start-up, and Return would then go to the blocked window.
+  // Qt's X platform hands such an activation on to the message before it reports it. Elsewhere
+  // the message is shown anew, and the desktop gives the keyboard to the newly shown window; a
+  // request to activate it would not do, since mutter grants none without the player's input.
+  // The check runs once the activation is through, on the window active by then.
+  bool showAnew = false;
+  QObject::connect(
+      qGuiApp, &QGuiApplication::focusWindowChanged, &dialog,
+      [&dialog, &showAnew] {
+        const QWindow* message = dialog.windowHandle();
+        const QWindow* active = QGuiApplication::focusWindow();
+        if (!active || active == message || QGuiApplication::modalWindow() != message) return;
+        showAnew = true;
+        dialog.hide();  // ends this showing; the loop below shows it again
+      },
+      Qt::QueuedConnection);
+  do {
+    showAnew = false;
+    dialog.exec();
+  } while (showAnew);
 }
 
 }  // namespace

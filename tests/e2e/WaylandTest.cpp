@@ -321,16 +321,20 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
     return settled;
   })) << "the error message does not come up with the keyboard";
 
-  // The game's window gets the focus; the message stays in front of it, as it was.
+  // The game's window gets the focus. Natively the message takes it back; through XWayland the
+  // game's window keeps it (sway does not grant the toolkit's request to activate the message).
+  // The message stays in front of it, as it was, either way.
   ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] focus"));
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    const std::optional<SwayWindow> now = Tree(MainTitle);
-    return now && now->Focused;
-  }));
+  if (!Native()) {
+    ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+      const std::optional<SwayWindow> now = Tree(MainTitle);
+      return now && now->Focused;
+    }));
+  }
   std::optional<Grab> now;
   const bool visible = WaitUntil(StepTimeout, [&] {
     message = Tree(MessageTitle);
-    if (!message) return false;
+    if (!message || (Native() && !message->Focused)) return false;
     now = FSway->GrabArea(message->Content);
     return now == shown;
   });
@@ -338,7 +342,8 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
     shown->SavePpm(FSway->Session().WorkFolder() / "message-before.ppm");
     now->SavePpm(FSway->Session().WorkFolder() / "message-after.ppm");
   }
-  ASSERT_TRUE(visible) << "the message is hidden or gone when the game has the focus";
+  ASSERT_TRUE(visible) << "the message is hidden or gone, or natively without the keyboard, after "
+                          "the game's window was focused";
 
   // A close request on the game's window waits for the message: it is not carried out.
   ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] kill"));

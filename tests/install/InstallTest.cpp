@@ -1,8 +1,10 @@
 // The game installed the way `make install` does it, into a temporary prefix and data folder,
 // started from there on a private X server, and removed the way `make uninstall` does it.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -52,6 +54,37 @@ std::vector<fs::path> Lines(const fs::path& file) {
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) lines.push_back(fs::path(line).lexically_normal());
   return lines;
+}
+
+// The names of an ELF program's sections, read from its section header table.
+std::vector<std::string> SectionNames(const fs::path& program) {
+  const std::string bytes = ReadFileBytes(program);
+  Elf64_Ehdr header;
+  if (bytes.size() < sizeof header) return {"(no ELF header)"};
+  std::memcpy(&header, bytes.data(), sizeof header);
+  const auto section = [&](size_t index) {
+    Elf64_Shdr entry{};
+    const size_t at = header.e_shoff + index * sizeof entry;
+    if (at + sizeof entry <= bytes.size()) std::memcpy(&entry, bytes.data() + at, sizeof entry);
+    return entry;
+  };
+  const Elf64_Shdr names = section(header.e_shstrndx);
+  std::vector<std::string> found;
+  for (size_t i = 0; i < header.e_shnum; ++i) {
+    const size_t at = names.sh_offset + section(i).sh_name;
+    found.emplace_back(at < bytes.size() ? bytes.c_str() + at : "(name out of the file)");
+  }
+  return found;
+}
+
+// The sections that a stripped program no longer holds: debug information and the symbol table.
+std::vector<std::string> StrippedSections(const fs::path& program, bool symbolsToo) {
+  std::vector<std::string> found;
+  for (const std::string& name : SectionNames(program))
+    if (name.starts_with(".debug") || name.starts_with(".zdebug") ||
+        (symbolsToo && name == ".symtab"))
+      found.push_back(name);
+  return found;
 }
 
 bool IsExecutable(const fs::path& file) {
@@ -200,6 +233,18 @@ TEST_F(InstalledGame, WithoutXdgDataHomeGoesIntoTheHomeFolderAndLeavesNoEmptyPre
   ASSERT_NO_FATAL_FAILURE(Uninstall());
   ExpectUninstalled(installed);
   EXPECT_FALSE(fs::exists(Prefix())) << "the empty prefix stays behind";
+}
+
+// kwin reads a client's whole program file before it answers its first request: the debug
+// information stays out of the program, the installed one (which is stripped) and the one
+// `make run` starts (whose debug information lies beside it for gdb).
+TEST_F(InstalledGame, ProgramsHoldNoDebugInformation) {
+  ASSERT_NO_FATAL_FAILURE(
+      Install({"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string()}, {}));
+  EXPECT_EQ(StrippedSections(Prefix() / "Plinkar", true), std::vector<std::string>{});
+  EXPECT_EQ(StrippedSections(PLINKAR_PROGRAM, false), std::vector<std::string>{});
+  EXPECT_FALSE(StrippedSections(fs::path(PLINKAR_PROGRAM).string() + ".debug", false).empty())
+      << "the build's debug information is not beside its program";
 }
 
 }  // namespace

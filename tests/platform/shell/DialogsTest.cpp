@@ -138,8 +138,9 @@ TEST_P(MessageWindowLayout, PutsAShortTextOnOneLine) {
   caption.setBold(true);
   const int captionWidth =
       QFontMetrics(caption).horizontalAdvance(QString::fromStdString(Application->Title()));
-  // A title bar keeps about a hundred pixels for the window's icon and three buttons.
-  EXPECT_GE(seen.window.width(), captionWidth + 100);
+  // A title bar that centres the caption keeps about eighty pixels for three buttons on one
+  // side of it, and as much on the other.
+  EXPECT_GE(seen.window.width(), captionWidth + 2 * 80);
   EXPECT_EQ(seen.buttons, QStringList{"OK"});
   EXPECT_FALSE(seen.buttonIcons) << "the OK button shows an icon";
   EXPECT_TRUE(seen.centred);
@@ -182,6 +183,36 @@ TEST(MessageWindow, GivesTheFocusBack) {
     EXPECT_EQ(QApplication::focusWidget(), second);
   }
   EXPECT_NE(first, QApplication::focusWidget());
+}
+
+// When the desktop activates the window a message blocks, the message takes the activation back:
+// Return, pressed wherever the keyboard then is, closes it.
+TEST(MessageWindow, TakesTheActivationBackFromTheWindowItBlocks) {
+  TForm form("Blocked");
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 5000));
+  enum class Step { Opening, BlockedActivated, Answered } step = Step::Opening;
+  QTimer steps;
+  steps.setInterval(5);
+  QObject::connect(&steps, &QTimer::timeout, [&] {
+    QWidget* message = QApplication::activeModalWidget();
+    if (!message) return;
+    if (step == Step::Opening && QApplication::activeWindow() == message) {
+      form.activateWindow();  // as a desktop does
+      step = Step::BlockedActivated;
+    } else if (step == Step::BlockedActivated && QApplication::activeWindow() == message) {
+      QTest::keyClick(QApplication::activeWindow(), Qt::Key_Return);
+      step = Step::Answered;
+    }
+  });
+  steps.start();
+  // Should the message never get the activation back, it is closed all the same.
+  QTimer::singleShot(5000, [] {
+    if (QWidget* message = QApplication::activeModalWidget())
+      QTest::keyClick(message, Qt::Key_Escape);
+  });
+  ShowMessage("CONGRATULATIONS");
+  EXPECT_EQ(step, Step::Answered) << "the message did not get the activation back";
 }
 
 }  // namespace
