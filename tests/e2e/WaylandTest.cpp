@@ -244,17 +244,18 @@ TEST_P(OnEveryDesktop, StartUpErrorHasTheKeyboardEveryTime) {
 TEST_P(OnEveryDesktop, MessageCaptionReadsWhole) {
   fs::create_directory(FDesktop->Session().ProgramFolder() / "plinkar.hs");
   ASSERT_NO_FATAL_FAILURE(Start());
+  // The main window may show after the message: its caption is read once it does.
   std::optional<DesktopWindow> message, main;
   ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
     message = Message();
     main = FDesktop->MainWindowOf(*FProgram);
-    return message && main && Painted(FDesktop->GrabArea(message->Content));
-  })) << "the error message does not show";
+    return message && main && Painted(FDesktop->GrabArea(message->Content)) &&
+           (!main->TitleBar || CaptionWidth(FDesktop->GrabArea(*main->TitleBar)) > 0);
+  })) << "the error message or the main window's caption does not show";
   ASSERT_TRUE(message->TitleBar && main->TitleBar) << "the desktop draws no title bars";
   const Grab messageBar = FDesktop->GrabArea(*message->TitleBar);
   const Grab mainBar = FDesktop->GrabArea(*main->TitleBar);
   const int whole = CaptionWidth(mainBar);
-  EXPECT_GT(whole, 0) << "no caption on the main window's title bar";
   if (std::abs(CaptionWidth(messageBar) - whole) > SoftEdges) {
     messageBar.SavePpm(FDesktop->Session().WorkFolder() / "message-bar.ppm");
     mainBar.SavePpm(FDesktop->Session().WorkFolder() / "main-bar.ppm");

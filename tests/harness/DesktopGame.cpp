@@ -55,10 +55,14 @@ Grab DesktopGame::GrabBoard() {
   return FDesktop.GrabArea(Inside(*FMain, BoardPanel));
 }
 
+// A desktop may show a new window by a fade or a zoom, whose frames are the picture too, but
+// not as the board shows it later: the picture counts once it stands still.
 bool DesktopGame::WaitForPicture() {
   return WaitUntil(StartTimeout, [&] {
-    FPicture = GrabBoard();
-    return DistinctCentres(*FPicture) >= PictureColoursAtLeast && NoButtons(*FPicture);
+    const Grab now = GrabBoard();
+    const bool still = FPicture == now;
+    FPicture = now;
+    return still && DistinctCentres(now) >= PictureColoursAtLeast && NoButtons(now);
   });
 }
 

@@ -21,7 +21,8 @@ class DesktopGame {
   bool WaitForKeyboard();
 
   Grab GrabBoard();
-  // Waits for the board's picture with no block on it, which every later read compares with.
+  // Waits for the board's picture with no block on it, standing still, which every later read
+  // compares with.
   bool WaitForPicture();
   // A few Tabs bring the focus to START GAME, and Space there deals a full board. What went
   // wrong when it did not; empty when it did.

@@ -89,11 +89,18 @@ ProtocolState ReadProtocol(const std::string& log) {
   return state;
 }
 
-// The bounding boxes of the places where the screen differs from the empty desktop, each
-// one connected piece, largest first.
-std::vector<WindowGeometry> StandingOut(const Grab& screen, const Grab& empty) {
+bool Inside(int x, int y, const WindowGeometry& r) {
+  return x >= r.X && y >= r.Y && x < r.X + r.Width && y < r.Y + r.Height;
+}
+
+// The bounding boxes of the places where the screen differs from the empty desktop outside
+// `taken`, each one connected piece, largest first.
+std::vector<WindowGeometry> StandingOut(const Grab& screen, const Grab& empty,
+                                        const WindowGeometry& taken) {
   const int width = screen.Width(), height = screen.Height();
   std::vector<char> seen(static_cast<std::size_t>(width) * height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) seen[y * width + x] = Inside(x, y, taken);
   std::vector<WindowGeometry> pieces;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
@@ -124,12 +131,12 @@ std::vector<WindowGeometry> StandingOut(const Grab& screen, const Grab& empty) {
   return pieces;
 }
 
-// The main window's own pixels, found by its board panel: the first row inside `piece` with
-// the panel's black from edge to edge.
-std::optional<WindowGeometry> MainContentIn(const Grab& screen, const WindowGeometry& piece) {
+// The main window's own pixels, found by its board panel: the first row with the panel's
+// black from edge to edge.
+std::optional<WindowGeometry> MainContent(const Grab& screen) {
   const int run = BoardPanel.Width - 2 * PanelBevel;
-  for (int y = piece.Y + 1; y < piece.Y + piece.Height; ++y)
-    for (int x = piece.X, length = 0; x < piece.X + piece.Width; ++x) {
+  for (int y = 1; y < screen.Height(); ++y)
+    for (int x = 0, length = 0; x < screen.Width(); ++x) {
       length = screen.At(x, y) == Black ? length + 1 : 0;
       const int start = x - run + 1;
       if (length == run && screen.At(start, y - 1) != Black)
@@ -137,6 +144,25 @@ std::optional<WindowGeometry> MainContentIn(const Grab& screen, const WindowGeom
                               SidePanel.Left + SidePanel.Width, BoardPanel.Top + BoardPanel.Height};
     }
   return std::nullopt;
+}
+
+// The window around its own pixels: the title bar and borders Qt draws, as far as they stand
+// out from the desktop straight out from the middle of each side.
+WindowGeometry Framed(const Grab& screen, const Grab& empty, const WindowGeometry& content) {
+  const auto reach = [&](int x, int y, int dx, int dy) {
+    int steps = 0;
+    for (x += dx, y += dy; x >= 0 && y >= 0 && x < screen.Width() && y < screen.Height() &&
+                           Differs(screen.At(x, y), empty.At(x, y));
+         x += dx, y += dy)
+      ++steps;
+    return steps;
+  };
+  const int midX = content.X + content.Width / 2, midY = content.Y + content.Height / 2;
+  const int left = reach(content.X, midY, -1, 0), top = reach(midX, content.Y, 0, -1);
+  const int right = reach(content.X + content.Width - 1, midY, 1, 0);
+  const int bottom = reach(midX, content.Y + content.Height - 1, 0, 1);
+  return {content.X - left, content.Y - top, content.Width + left + right,
+          content.Height + top + bottom};
 }
 
 }  // namespace
@@ -177,24 +203,21 @@ std::vector<DesktopWindow> MutterSession::NativeWindowsOf(ChildProcess& program)
   const ProtocolState state = ReadProtocol(program.Output());
   if (state.Toplevels.empty()) return {};
   const Grab screen = GrabScreen();
-  const std::vector<WindowGeometry> pieces = StandingOut(screen, *FEmptyDesktop);
-  // The main window tells how wide the title bars and borders that Qt draws are.
-  std::optional<WindowGeometry> main, mainPiece;
-  for (const WindowGeometry& piece : pieces)
-    if (!main && (main = MainContentIn(screen, piece))) mainPiece = piece;
+  const std::optional<WindowGeometry> main = MainContent(screen);
   // A window not on the screen yet is none the desktop shows.
   if (!main) return {};
-  const int left = main->X - mainPiece->X, top = main->Y - mainPiece->Y;
-  const int right = mainPiece->X + mainPiece->Width - main->X - main->Width;
-  const int bottom = mainPiece->Y + mainPiece->Height - main->Y - main->Height;
+  // The main window tells how wide the title bars and borders that Qt draws are.
+  const WindowGeometry mainFrame = Framed(screen, *FEmptyDesktop, *main);
+  const int left = main->X - mainFrame.X, top = main->Y - mainFrame.Y;
+  const int right = mainFrame.X + mainFrame.Width - main->X - main->Width;
+  const int bottom = mainFrame.Y + mainFrame.Height - main->Y - main->Height;
+  const std::vector<WindowGeometry> pieces = StandingOut(screen, *FEmptyDesktop, mainFrame);
   std::vector<DesktopWindow> windows;
   for (const auto& [id, toplevel] : state.Toplevels) {
-    const WindowGeometry* piece = &*mainPiece;
+    const WindowGeometry* piece = &mainFrame;
     if (toplevel.Transient) {
-      const auto other = std::find_if(pieces.begin(), pieces.end(),
-                                      [&](const WindowGeometry& p) { return p != *mainPiece; });
-      if (other == pieces.end()) continue;
-      piece = &*other;
+      if (pieces.empty()) continue;
+      piece = &pieces.front();
     }
     const WindowGeometry content{piece->X + left, piece->Y + top, piece->Width - left - right,
                                  piece->Height - top - bottom};
