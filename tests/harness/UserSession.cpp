@@ -61,8 +61,8 @@ void UserSession::AdmitRootTo(const std::string& xDisplay) const {
     throw std::runtime_error("cannot let root in to " + xDisplay + ": " + ReadFileBytes(log));
 }
 
-void UserSession::CopyProgram(const fs::path& programFile) {
-  FProgram = FUser.CopyProgram(programFile, FAppFolder);
+void UserSession::CopyProgram(const fs::path& programFile, Sounds sounds) {
+  FProgram = FUser.CopyProgram(programFile, FAppFolder, sounds);
 }
 
 std::unique_ptr<ChildProcess> UserSession::StartProgram(const std::vector<std::string>& set) const {

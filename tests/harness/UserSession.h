@@ -47,7 +47,7 @@ class UserSession {
 
   // The program file and its sounds copied into the user's program folder, so the high-score
   // file it makes beside itself belongs to this run.
-  void CopyProgram(const std::filesystem::path& programFile);
+  void CopyProgram(const std::filesystem::path& programFile, Sounds sounds = Sounds::Beside);
   // Lets root in to an X server that admits the user alone: the XWayland a compositor started
   // for it, which the test reads as root.
   void AdmitRootTo(const std::string& xDisplay) const;
