@@ -25,6 +25,13 @@ const char* KeyName(ArrowKey key) {
   return "Down";
 }
 
+// The board panel is black inside its bevel, a pixel wide, along its top edge.
+bool EdgeShows(const Grab& panel) {
+  constexpr Rgb24 Black = 0x000000;
+  return panel.At(1, 1) == Black && panel.At(panel.Width() / 2, 1) == Black &&
+         panel.At(panel.Width() - 2, 1) == Black;
+}
+
 // The side panel keeps to the window's right edge when a desktop makes the window wider.
 Rect SidePanelOf(const DesktopWindow& window) {
   return {window.Content.Width - SidePanel.Width, SidePanel.Top, SidePanel.Width, SidePanel.Height};
@@ -55,14 +62,20 @@ Grab DesktopGame::GrabBoard() {
   return FDesktop.GrabArea(Inside(*FMain, BoardPanel));
 }
 
-// A desktop may show a new window by a fade or a zoom, whose frames are the picture too, but
-// not as the board shows it later: the picture counts once it stands still.
+// A desktop may show a window a moment after it tells of it, and place it anew once more, and
+// a desktop's own background has many colours too: the picture counts once the board panel's
+// black edge shows around it and it stands still where the window stands.
 bool DesktopGame::WaitForPicture() {
   return WaitUntil(StartTimeout, [&] {
+    const std::optional<DesktopWindow> main = FDesktop.MainWindowOf(FProgram);
+    if (!main) return false;
+    const bool moved = main->Content != FMain->Content;
+    FMain = main;
     const Grab now = GrabBoard();
     const bool still = FPicture == now;
     FPicture = now;
-    return still && DistinctCentres(now) >= PictureColoursAtLeast && NoButtons(now);
+    return still && !moved && EdgeShows(now) && DistinctCentres(now) >= PictureColoursAtLeast &&
+           NoButtons(now);
   });
 }
 
