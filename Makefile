@@ -50,8 +50,8 @@ uninstall:
 
 # A move on the offscreen window; then start-up under Xvfb, beside a bare Qt window for the
 # machine's floor; then the idle game after a whole game with sound; then the entry of a score
-# with huge tables and a huge paste into the player's field; as root, the footprint on a headless
-# sway, natively beside XWayland, and a move's CPU while Orca listens, beside none.
+# with huge tables and a huge paste into the player's field; as root, the footprint and first
+# frame on sway, mutter and kwin, built and installed, and a move's CPU while Orca listens.
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move
 	$(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar
@@ -62,7 +62,9 @@ bench: build
 	for edge in table-1g-sparse table-100m-no-line-end table-line-over-bound paste-1m paste-50m; do \
 	  QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_edges $$edge || exit 1; done
 	@if [ "$$(id -u)" -eq 0 ]; then \
-	  $(BUILD)/bench/bench_wayland_footprint $(BUILD)/bin/Plinkar && \
+	  installed=$$(mktemp -d) && cmake --install $(BUILD) --prefix $$installed >/dev/null && \
+	  $(BUILD)/bench/bench_wayland_footprint $(BUILD)/bench/bench_qt_floor $(BUILD)/bin/Plinkar \
+	    $$installed/Plinkar; status=$$?; rm -rf $$installed; [ $$status -eq 0 ] && \
 	  $(BUILD)/bench/bench_reader_move $(BUILD)/bin/Plinkar; \
 	else echo "bench_wayland_footprint, bench_reader_move: left out (they need root to run sway" \
 	  "and Orca as a user of their own)"; fi

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Median.h"
 #include "bench/OffscreenGame.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/TCheckBox.h"
@@ -74,11 +75,6 @@ std::vector<Move> PlayMoves(TForm1& form, int moves, bool keyboard = false) {
     }
   }
   return result;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void Report(const char* what, const std::vector<Move>& moves) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/CpuUse.h"
+#include "bench/Median.h"
 #include "tests/harness/ReaderSession.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
@@ -36,11 +37,6 @@ using namespace screen_waits;
 constexpr int DefaultMoves = 15;
 constexpr double TargetGrowthMs = 1.0;
 constexpr auto SettleTime = 1500ms;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 class Bench {
  public:

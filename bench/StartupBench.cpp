@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/CpuUse.h"
+#include "bench/Median.h"
 #include "bench/OddTables.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenGame.h"
@@ -183,12 +184,6 @@ class StartupBench {
   fs::path FProgram;
   std::unique_ptr<ChildProcess> FChild;
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 template <class Field>
 double MedianOf(const std::vector<RunResult>& runs, Field field) {

@@ -1,77 +1,153 @@
-// Peak resident memory of the real program on a private headless sway, natively on Wayland
-// beside the same program through sway's XWayland (an X client like on any X desktop).
+// Peak resident memory and first frame of the real program as each Wayland desktop starts it
+// by default (its socket and its X server both named), beside the same program on a plain
+// Xvfb, and beside a bare Qt window on the same desktop:
 //
-//   build/bench/bench_wayland_footprint build/bin/Plinkar [runs]
+//   build/bench/bench_wayland_footprint QT_FLOOR PROGRAM... [runs]
 //
-// Needs root: the game runs as an unprivileged user of its own (tests/harness/SwaySession.h).
-// Each run starts a fresh sway, waits for the main window in sway's tree and then for the
-// painting that follows, and reads the kernel's high-water mark (VmHWM).
+// Needs root: the programs run as an unprivileged user of their own (tests/harness/
+// UserSession.h) on a private headless sway, and on mutter and kwin nested in Xvfb. Each run
+// starts a fresh desktop, waits for the main window as the desktop shows it and then for the
+// painting that follows, and reads the kernel's high-water mark (VmHWM). The first frame is
+// the time from the exec to the moment the desktop shows the window; the bare Qt window is
+// started on the platform the game chose, so both go the same way to the screen.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/Median.h"
+#include "tests/harness/KwinSession.h"
+#include "tests/harness/MutterSession.h"
+#include "tests/harness/ScreenGame.h"
 #include "tests/harness/SwaySession.h"
+#include "tests/harness/XSession.h"
 #include "tests/support/FileBytes.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int DefaultRuns = 5;
+constexpr int DefaultRuns = 3;
 constexpr auto WindowTimeout = 30s;
 // The painting and activation that follow the first map still belong to start-up.
 constexpr auto SettleTime = 1s;
+constexpr double RssTargetRatio = 1.15;        // of the game's own peak on Xvfb
+constexpr double FirstFrameTargetRatio = 1.3;  // of the bare Qt window's on the same desktop
+
+struct Figures {
+  double PeakMiB = 0;
+  double FirstFrameMs = 0;
+  Platform On = Platform::Wayland;
+};
 
 // VmHWM in KiB from /proc/PID/status; 0 when it cannot be read.
-long PeakKiB(pid_t pid) {
+double PeakMiB(pid_t pid) {
   const std::string status = ReadFileBytes("/proc/" + std::to_string(pid) + "/status");
   const std::size_t at = status.find("VmHWM:");
-  return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+  return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10) / 1024.0;
 }
 
-double OneRun(const char* program, bool native) {
-  SwaySession sway(!native);
-  sway.CopyProgram(program);
-  const std::unique_ptr<ChildProcess> game = sway.StartProgram(native);
-  if (!WaitUntil(WindowTimeout, [&] { return sway.WindowOf(game->Pid(), " Plinkar").has_value(); }))
-    throw std::runtime_error("no game window:\n" + game->Output());
+double Milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+Figures OnXvfb(const char* program) {
+  XSession x;
+  TemporaryFolder folder;
+  const fs::path copy = CopyProgram(program, folder.Path() / "app");
+  ChildProcess game(ProgramOnScreen(copy, x, folder.Path() / "game.log"));
+  if (!WaitForGameWindow(x, game, WindowTimeout))
+    throw std::runtime_error("no game window on Xvfb:\n" + game.Output());
+  const auto shown = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(SettleTime);
-  return static_cast<double>(PeakKiB(game->Pid())) / 1024.0;
+  return {PeakMiB(game.Pid()), Milliseconds(shown - game.ExecTime()), Platform::X};
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+Figures OnDesktop(Desktop& desktop, const std::vector<std::string>& set) {
+  const std::unique_ptr<ChildProcess> program = desktop.StartProgram(Displays::Both, set);
+  std::optional<DesktopWindow> main;
+  if (!WaitUntil(WindowTimeout,
+                 [&] { return (main = desktop.MainWindowOf(*program)).has_value(); }))
+    throw std::runtime_error("no window:\n" + program->Output());
+  const auto shown = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(SettleTime);
+  return {PeakMiB(program->Pid()), Milliseconds(shown - program->ExecTime()), main->On};
+}
+
+struct DesktopKind {
+  const char* Name;
+  std::function<std::unique_ptr<Desktop>()> Make;
+};
+
+const DesktopKind Desktops[] = {
+    {"sway", [] { return std::make_unique<SwaySession>(true); }},
+    {"mutter", [] { return std::make_unique<MutterSession>(); }},
+    {"kwin", [] { return std::make_unique<KwinSession>(); }},
+};
+
+const char* Verdict(bool met) {
+  return met ? "met" : "MISSED";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM [runs]\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s QT_FLOOR PROGRAM... [runs]\n", argv[0]);
     return 2;
   }
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : DefaultRuns;
+  std::vector<const char*> programs(argv + 2, argv + argc);
+  int runs = DefaultRuns;
+  if (programs.size() > 1 && std::atoi(programs.back()) > 0) {
+    runs = std::atoi(programs.back());
+    programs.pop_back();
+  }
+  bool allMet = true;
   try {
-    for (const bool native : {true, false}) {
-      std::vector<double> peaks;
-      for (int i = 0; i < runs; ++i) peaks.push_back(OneRun(argv[1], native));
-      std::printf("%-9s peak RSS median %.1f MiB (min %.1f, max %.1f, %d runs)\n",
-                  native ? "native" : "XWayland", Median(peaks),
-                  *std::min_element(peaks.begin(), peaks.end()),
-                  *std::max_element(peaks.begin(), peaks.end()), runs);
+    for (const char* program : programs) {
+      std::vector<double> own;
+      for (int i = 0; i < runs; ++i) own.push_back(OnXvfb(program).PeakMiB);
+      const double xvfb = Median(own);
+      std::printf("%s\n  Xvfb     peak RSS median %.1f MiB\n", program, xvfb);
+      for (const DesktopKind& kind : Desktops) {
+        std::vector<double> peaks, frames, floors;
+        Platform on = Platform::Wayland;
+        for (int i = 0; i < runs; ++i) {
+          const std::unique_ptr<Desktop> desktop = kind.Make();
+          desktop->Session().CopyProgram(program);
+          const Figures game = OnDesktop(*desktop, {});
+          on = game.On;
+          desktop->Session().CopyProgram(argv[1], Sounds::Absent);
+          const Figures floor = OnDesktop(
+              *desktop, {on == Platform::X ? "QT_QPA_PLATFORM=xcb" : "QT_QPA_PLATFORM=wayland"});
+          peaks.push_back(game.PeakMiB);
+          frames.push_back(game.FirstFrameMs);
+          floors.push_back(floor.FirstFrameMs);
+        }
+        const double peak = Median(peaks), frame = Median(frames), floor = Median(floors);
+        const bool rssMet = peak <= RssTargetRatio * xvfb;
+        const bool frameMet = frame <= FirstFrameTargetRatio * floor;
+        allMet = allMet && rssMet && frameMet;
+        std::printf(
+            "  %-8s %s: peak RSS median %.1f MiB (%.2f of Xvfb, target %.2f: %s); first frame "
+            "median %.0f ms, bare Qt window %.0f ms (%.2f, target %.2f: %s); %d runs\n",
+            kind.Name, on == Platform::X ? "through XWayland" : "natively", peak, peak / xvfb,
+            RssTargetRatio, Verdict(rssMet), frame, floor, frame / floor, FirstFrameTargetRatio,
+            Verdict(frameMet), runs);
+      }
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  return 0;
+  return allMet ? 0 : 1;
 }

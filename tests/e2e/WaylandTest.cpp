@@ -1,13 +1,18 @@
-// The real program on a private headless sway, as an unprivileged user's client: natively on
-// Wayland and through sway's XWayland. Keys come from a virtual keyboard (wtype), pictures
-// from the compositor (grim), window names and the focus from sway's own tree. Needs root.
+// The real program on every Wayland desktop, as an unprivileged user's client: a private
+// headless sway, natively and through its XWayland, and more compositors of the desktop
+// sessions players run. Needs root.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
+#include <map>
 
+#include "tests/harness/DesktopGame.h"
+#include "tests/harness/KwinSession.h"
+#include "tests/harness/MutterSession.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SwaySession.h"
@@ -25,31 +30,12 @@ constexpr const char* EntryName = "plinkar";
 constexpr const char* EntryWindowClass = "Plinkar";
 constexpr const char* MainTitle = " Plinkar";
 constexpr const char* MessageTitle = "Plinkar";
-constexpr auto TabTimeout = 2s;
 constexpr int MovesToPlay = 3;
-
-const char* KeyName(ArrowKey key) {
-  switch (key) {
-    case ArrowKey::Left:
-      return "Left";
-    case ArrowKey::Right:
-      return "Right";
-    case ArrowKey::Up:
-      return "Up";
-    case ArrowKey::Down:
-      break;
-  }
-  return "Down";
-}
-
-WindowGeometry Inside(const SwayWindow& window, const Rect& area) {
-  return {window.Content.X + area.Left, window.Content.Y + area.Top, area.Width, area.Height};
-}
-
-// The side panel keeps to the window's right edge when sway makes the window wider.
-Rect SidePanelOf(const SwayWindow& window) {
-  return {window.Content.Width - SidePanel.Width, SidePanel.Top, SidePanel.Width, SidePanel.Height};
-}
+// A message that only now and then loses the keyboard must show it in one of these runs.
+constexpr int MessageRuns = 5;
+// What the OpenGL stack maps: a game whose title bars are drawn for it needs none of it.
+constexpr const char* OpenGlLibraries[] = {"libEGL_mesa", "swrast_dri", "libLLVM",
+                                           "libqt-plugin-wayland-egl"};
 
 // A dialog shows its plain background at its four corners; a surface not yet painted, or one
 // still showing the window behind it, does not.
@@ -65,6 +51,225 @@ bool Painted(const Grab& dialog) {
   return false;
 }
 
+// Letters differ from a title bar's own colour by more than this in brightness, also the grey
+// ones of a window that is not active.
+constexpr int InkContrast = 32;
+// The soft edges of grey letters fade into the bar sooner than those of black ones.
+constexpr int SoftEdges = 2;
+// Letters of one word stand closer together than this; buttons and icons farther off.
+constexpr int LetterGap = 3;
+
+int Brightness(Rgb24 p) {
+  return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+}
+
+// How wide the widest word on a title bar is: the caption, beside buttons and an icon that
+// stand apart from it. The bar's own colour is the one most of its pixels show. Only the
+// middle half of its rows counts, where letters are and the borders above and below are not.
+int CaptionWidth(const Grab& bar) {
+  std::map<Rgb24, int> counts;
+  for (int y = 0; y < bar.Height(); ++y)
+    for (int x = 0; x < bar.Width(); ++x) ++counts[bar.At(x, y)];
+  const Rgb24 ground =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  int widest = 0, start = -1, lastInk = -LetterGap - 2;
+  for (int x = 0; x < bar.Width(); ++x) {
+    bool ink = false;
+    for (int y = bar.Height() / 4; y < bar.Height() * 3 / 4 && !ink; ++y)
+      ink = std::abs(Brightness(bar.At(x, y)) - Brightness(ground)) > InkContrast;
+    if (!ink) continue;
+    if (x - lastInk > LetterGap + 1) start = x;
+    lastInk = x;
+    widest = std::max(widest, x - start + 1);
+  }
+  return widest;
+}
+
+// One desktop of the list, and how the game is started on it.
+struct DesktopCase {
+  const char* Name;
+  std::function<std::unique_ptr<Desktop>()> Make;
+  Displays Given;
+  std::vector<std::string> Set;  // what a player may set: a platform forced
+  Platform Expected;             // where the game's windows must live
+  bool ByDefault;                // started as a desktop session starts it, nothing forced
+};
+
+const DesktopCase EveryDesktop[] = {
+    {"SwayNative",
+     [] { return std::make_unique<SwaySession>(false); },
+     Displays::WaylandOnly,
+     {},
+     Platform::Wayland,
+     true},
+    {"SwayXWayland",
+     [] { return std::make_unique<SwaySession>(true); },
+     Displays::XOnly,
+     {},
+     Platform::X,
+     true},
+    {"SwayBoth",
+     [] { return std::make_unique<SwaySession>(true); },
+     Displays::Both,
+     {},
+     Platform::Wayland,
+     true},
+    {"MutterDefault",
+     [] { return std::make_unique<MutterSession>(); },
+     Displays::Both,
+     {},
+     Platform::X,
+     true},
+    {"MutterNative",
+     [] { return std::make_unique<MutterSession>(); },
+     Displays::Both,
+     {"QT_QPA_PLATFORM=wayland"},
+     Platform::Wayland,
+     false},
+    {"KwinDefault",
+     [] { return std::make_unique<KwinSession>(); },
+     Displays::Both,
+     {},
+     Platform::Wayland,
+     true},
+    {"KwinNative",
+     [] { return std::make_unique<KwinSession>(); },
+     Displays::Both,
+     {"QT_QPA_PLATFORM=wayland"},
+     Platform::Wayland,
+     false},
+};
+
+class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
+    FDesktop = GetParam().Make();
+    FDesktop->Session().CopyProgram(PLINKAR_PROGRAM);
+  }
+
+  void TearDown() override {
+    if (!HasFailure() || !FDesktop) return;
+    UserSession& session = FDesktop->Session();
+    session.KeepFolder();
+    try {
+      FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
+    } catch (const std::exception& error) {
+      std::cerr << "No picture of the screen: " << error.what() << '\n';
+    }
+    std::cerr << "Left for inspection: " << session.WorkFolder()
+              << " (screen.ppm the screen, program-N.log each run's output)\n";
+  }
+
+  // Starts the game as the case says and waits for its main window.
+  void Start() {
+    FProgram = FDesktop->StartProgram(GetParam().Given, GetParam().Set);
+    FGame.emplace(*FDesktop, *FProgram);
+    ASSERT_TRUE(FGame->WaitForWindow())
+        << "no game window among the " << FDesktop->WindowsOf(*FProgram).size()
+        << " the desktop shows of it; its output:\n"
+        << FProgram->Output();
+  }
+
+  std::optional<DesktopWindow> Message() { return FDesktop->MessageOf(*FProgram); }
+
+  std::unique_ptr<Desktop> FDesktop;
+  std::unique_ptr<ChildProcess> FProgram;
+  std::optional<DesktopGame> FGame;
+};
+
+TEST_P(OnEveryDesktop, StartsOnItsOwnPlatformNamedAfterItsMenuEntry) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const DesktopWindow& main = FGame->Window();
+  ASSERT_EQ(main.On, GetParam().Expected);
+  if (main.On == Platform::Wayland) {
+    EXPECT_EQ(main.AppId, EntryName);
+  } else {
+    EXPECT_EQ(main.AppId, EntryWindowClass);
+    std::string lowered = main.AppId;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
+    EXPECT_EQ(lowered, EntryName);
+  }
+  ASSERT_TRUE(FGame->WaitForPicture()) << "the board's picture does not show";
+  // The desktop draws the title bars, so the game must not load the OpenGL stack for its own.
+  if (GetParam().ByDefault) {
+    const std::string maps = ReadFileBytes("/proc/" + std::to_string(FProgram->Pid()) + "/maps");
+    for (const char* library : OpenGlLibraries)
+      EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
+  }
+  EXPECT_EQ(FDesktop->ProgramOutput(*FProgram), "") << "the game printed warnings";
+}
+
+TEST_P(OnEveryDesktop, DealsAndPlaysByKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(FGame->WaitForKeyboard()) << "the game's window has no keyboard";
+  ASSERT_TRUE(FGame->WaitForPicture()) << "the board's picture does not show";
+  ASSERT_EQ(FGame->Deal(), "");
+  for (int move = 0; move < MovesToPlay; ++move)
+    ASSERT_EQ(FGame->PlayMove(), "") << "move " << move;
+}
+
+// The message at start-up has the keyboard once the screen has settled, every time: Return
+// closes it, and the game plays on.
+TEST_P(OnEveryDesktop, StartUpErrorHasTheKeyboardEveryTime) {
+  // A folder where the high-score file should be cannot be read: the game says so at start.
+  fs::create_directory(FDesktop->Session().ProgramFolder() / "plinkar.hs");
+  for (int run = 0; run < MessageRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::optional<Grab> shown;
+    ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
+      const std::optional<DesktopWindow> message = Message();
+      if (!message || !message->Focused) return false;
+      const Grab now = FDesktop->GrabScreen();
+      const bool settled = Painted(FDesktop->GrabArea(message->Content)) && shown == now;
+      shown = now;
+      return settled;
+    })) << "the error message does not come up with the keyboard";
+    FDesktop->PressKey("Return");
+    ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Message(); }))
+        << "Return did not close the message";
+    ASSERT_TRUE(FGame->WaitForKeyboard()) << "the game's window has no keyboard";
+    ASSERT_TRUE(FGame->WaitForPicture()) << "the board's picture does not show";
+    ASSERT_EQ(FGame->Deal(), "");
+    ASSERT_EQ(FGame->PlayMove(), "");
+    FProgram->Stop(ExitTimeout);
+  }
+}
+
+// The message's caption, the program's name, shows whole on its title bar, as wide as on the
+// main window's, whoever draws the bars.
+TEST_P(OnEveryDesktop, MessageCaptionReadsWhole) {
+  fs::create_directory(FDesktop->Session().ProgramFolder() / "plinkar.hs");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // The main window may show after the message: its caption is read once it does.
+  std::optional<DesktopWindow> message, main;
+  ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
+    message = Message();
+    main = FDesktop->MainWindowOf(*FProgram);
+    return message && main && Painted(FDesktop->GrabArea(message->Content)) &&
+           (!main->TitleBar || CaptionWidth(FDesktop->GrabArea(*main->TitleBar)) > 0);
+  })) << "the error message or the main window's caption does not show";
+  ASSERT_TRUE(message->TitleBar && main->TitleBar) << "the desktop draws no title bars";
+  const Grab messageBar = FDesktop->GrabArea(*message->TitleBar);
+  const Grab mainBar = FDesktop->GrabArea(*main->TitleBar);
+  const int whole = CaptionWidth(mainBar);
+  if (std::abs(CaptionWidth(messageBar) - whole) > SoftEdges) {
+    messageBar.SavePpm(FDesktop->Session().WorkFolder() / "message-bar.ppm");
+    mainBar.SavePpm(FDesktop->Session().WorkFolder() / "main-bar.ppm");
+    ADD_FAILURE() << "the message's caption is " << CaptionWidth(messageBar)
+                  << " pixels wide, the main window's " << whole;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktop, ::testing::ValuesIn(EveryDesktop),
+                         [](const ::testing::TestParamInfo<DesktopCase>& info) {
+                           return info.param.Name;
+                         });
+
+// What sway alone lets a test do: focus a window and ask it to close, as its commands do.
 class OnSway : public ::testing::TestWithParam<bool> {
  protected:
   bool Native() const { return GetParam(); }
@@ -72,156 +277,42 @@ class OnSway : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
     FSway = std::make_unique<SwaySession>(!Native());
-    FSway->CopyProgram(PLINKAR_PROGRAM);
+    FSway->Session().CopyProgram(PLINKAR_PROGRAM);
   }
 
   void TearDown() override {
     if (!HasFailure() || !FSway) return;
-    FSway->KeepFolder();
+    FSway->Session().KeepFolder();
     try {
-      FSway->GrabScreen().SavePpm(FSway->WorkFolder() / "screen.ppm");
+      FSway->GrabScreen().SavePpm(FSway->Session().WorkFolder() / "screen.ppm");
     } catch (const std::exception& error) {
       std::cerr << "No picture of the screen: " << error.what() << '\n';
     }
-    std::cerr << "Left for inspection: " << FSway->WorkFolder() << " (screen.ppm the screen)\n";
-    if (FGame) std::cerr << "Program output:\n" << FGame->Output() << '\n';
+    std::cerr << "Left for inspection: " << FSway->Session().WorkFolder()
+              << " (screen.ppm the screen)\n";
+    if (FProgram) std::cerr << "Program output:\n" << FProgram->Output() << '\n';
   }
 
-  // Starts the game and waits for its main window in sway's tree.
-  void Start() {
-    FGame = FSway->StartProgram(Native());
-    ASSERT_TRUE(WaitUntil(StartTimeout, [this] {
-      FMain = FSway->WindowOf(FGame->Pid(), MainTitle);
-      return FMain || !FGame->Running();
-    }));
-    ASSERT_TRUE(FMain) << "no game window; its output:\n" << FGame->Output();
-  }
-
-  // Sway gives a new window the keyboard a moment after it shows it.
-  void WaitForKeyboard() {
-    ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-      FMain = FSway->WindowOf(FGame->Pid(), MainTitle);
-      return FMain && FMain->Focused;
-    })) << "the game's window has no keyboard";
-  }
-
-  std::optional<SwayWindow> Message() const { return FSway->WindowOf(FGame->Pid(), MessageTitle); }
-
-  Grab GrabBoard() const { return FSway->GrabArea(Inside(*FMain, BoardPanel)); }
-
-  // Waits for the board's picture with no block on it, which every later read compares with.
-  void WaitForPicture() {
-    ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
-      FPicture = GrabBoard();
-      return DistinctCentres(*FPicture) >= PictureColoursAtLeast && NoButtons(*FPicture);
-    })) << "the board's picture does not show";
-  }
-
-  // A few Tabs bring the focus to START GAME, and Space there deals a full board.
-  void Deal() {
-    const WindowGeometry side = Inside(*FMain, SidePanelOf(*FMain));
-    bool onStart = false;
-    for (int tabs = 0; tabs < 6 && !onStart; ++tabs) {
-      FSway->Keys({"-k", "Tab"});
-      onStart = WaitUntil(TabTimeout, [&] { return StartGameShowsFocus(FSway->GrabArea(side)); });
-    }
-    ASSERT_TRUE(onStart) << "Tab never reached START GAME";
-    FSway->Keys({"-k", "space"});
-    ASSERT_TRUE(WaitUntil(StepTimeout,
-                          [&] {
-                            FBoard = ReadCells(GrabBoard(), *FPicture);
-                            return BlockCount(FBoard) == CellCount;
-                          }))
-        << "Space on START GAME dealt no full board:\n"
-        << ToText(FBoard);
-  }
-
-  // Presses the arrow key and waits until the focus shows where the key must take it.
-  void Arrow(ArrowKey key, CellPosition expected) {
-    FSway->Keys({"-k", KeyName(key)});
-    std::optional<CellPosition> seen;
-    ASSERT_TRUE(WaitUntil(StepTimeout,
-                          [&] {
-                            seen = FocusedCell(GrabBoard());
-                            return SamePlace(seen, expected);
-                          }))
-        << "the focus did not go to (" << expected.Column << ", " << expected.Row << ")";
-    FFocus = expected;
-  }
-
-  // Walks to a block of a group and plays it with Space; the board must show what the move
-  // makes of it.
-  void PlayMove() {
-    const std::optional<CellPosition> move = FindMove(FBoard);
-    ASSERT_TRUE(move) << "no move on\n" << ToText(FBoard);
-    for (const ArrowStep& step : ArrowsTo(FBoard, FFocus, *move))
-      ASSERT_NO_FATAL_FAILURE(Arrow(step.Key, step.To));
-    ASSERT_TRUE(SamePlace(FFocus, *move)) << "no way along the board";
-    const Cells expected = AfterMove(FBoard, *move);
-    FSway->Keys({"-k", "space"});
-    Cells seen;
-    std::optional<CellPosition> focus;
-    ASSERT_TRUE(WaitUntil(StepTimeout,
-                          [&] {
-                            const Grab shot = GrabBoard();
-                            seen = ReadCells(shot, *FPicture);
-                            focus = FocusedCell(shot);
-                            return seen == expected && focus;
-                          }))
-        << "expected:\n"
-        << ToText(expected) << "seen:\n"
-        << ToText(seen);
-    FBoard = expected;
-    FFocus = *focus;
+  std::optional<SwayWindow> Tree(const char* title) const {
+    return FSway->TreeWindowOf(FProgram->Pid(), title);
   }
 
   std::unique_ptr<SwaySession> FSway;
-  std::unique_ptr<ChildProcess> FGame;
-  std::optional<SwayWindow> FMain;
-  std::optional<Grab> FPicture;
-  Cells FBoard{};
-  CellPosition FFocus;
+  std::unique_ptr<ChildProcess> FProgram;
 };
 
-TEST_P(OnSway, StartsOnItsOwnPlatformNamedAfterItsMenuEntry) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  if (Native()) {
-    EXPECT_EQ(FMain->Shell, "xdg_shell");
-    EXPECT_EQ(FMain->AppId, EntryName);
-    // Sway draws the title bars, so the game must not load the OpenGL stack for its own.
-    const std::string maps = ReadFileBytes("/proc/" + std::to_string(FGame->Pid()) + "/maps");
-    for (const char* library : {"libEGL_mesa", "swrast_dri", "libLLVM", "libqt-plugin-wayland-egl"})
-      EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
-  } else {
-    EXPECT_EQ(FMain->Shell, "xwayland");
-    EXPECT_EQ(FMain->Class, EntryWindowClass);
-    std::string lowered = FMain->Class;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
-    EXPECT_EQ(lowered, EntryName);
-  }
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture());
-  EXPECT_EQ(FGame->Output(), "") << "the game printed warnings";
-}
-
-TEST_P(OnSway, DealsAndPlaysByKeyboard) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(WaitForKeyboard());
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture());
-  ASSERT_NO_FATAL_FAILURE(Deal());
-  // One arrow key from START GAME reaches the board.
-  ASSERT_NO_FATAL_FAILURE(Arrow(ArrowKey::Left, {0, 0}));
-  for (int move = 0; move < MovesToPlay; ++move) ASSERT_NO_FATAL_FAILURE(PlayMove());
-}
-
 TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
-  // A folder where the high-score file should be cannot be read: the game says so at start.
-  fs::create_directory(FSway->ProgramFolder() / "plinkar.hs");
-  ASSERT_NO_FATAL_FAILURE(Start());
+  fs::create_directory(FSway->Session().ProgramFolder() / "plinkar.hs");
+  FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
+  DesktopGame game(*FSway, *FProgram);
+  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
+  const std::optional<SwayWindow> main = Tree(MainTitle);
+  ASSERT_TRUE(main);
   // The message as it shows once it has the keyboard and its picture has settled.
   std::optional<SwayWindow> message;
   std::optional<Grab> shown;
   ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
-    const std::optional<SwayWindow> seen = Message();
+    const std::optional<SwayWindow> seen = Tree(MessageTitle);
     if (!seen || !seen->Focused) return false;
     const Grab now = FSway->GrabArea(seen->Content);
     const bool settled =
@@ -234,47 +325,50 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   // The game's window gets the focus. Natively the message takes it back; through XWayland the
   // game's window keeps it (sway does not grant the toolkit's request to activate the message).
   // The message stays in front of it, as it was, either way.
-  const bool native = GetParam();
-  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(FMain->Id) + "] focus"));
-  if (!native) {
+  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] focus"));
+  if (!Native()) {
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-      const std::optional<SwayWindow> main = FSway->WindowOf(FGame->Pid(), MainTitle);
-      return main && main->Focused;
+      const std::optional<SwayWindow> now = Tree(MainTitle);
+      return now && now->Focused;
     }));
   }
   std::optional<Grab> now;
   const bool visible = WaitUntil(StepTimeout, [&] {
-    message = Message();
-    if (!message || (native && !message->Focused)) return false;
+    message = Tree(MessageTitle);
+    if (!message || (Native() && !message->Focused)) return false;
     now = FSway->GrabArea(message->Content);
     return now == shown;
   });
   if (!visible && now) {
-    shown->SavePpm(FSway->WorkFolder() / "message-before.ppm");
-    now->SavePpm(FSway->WorkFolder() / "message-after.ppm");
+    shown->SavePpm(FSway->Session().WorkFolder() / "message-before.ppm");
+    now->SavePpm(FSway->Session().WorkFolder() / "message-after.ppm");
   }
   ASSERT_TRUE(visible) << "the message is hidden or gone, or natively without the keyboard, after "
                           "the game's window was focused";
 
   // A close request on the game's window waits for the message: it is not carried out.
-  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(FMain->Id) + "] kill"));
+  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] kill"));
 
   // Back on the message, Return closes it, and the next keys reach the game. Events come in
   // order, so a game that had honoured the close request would be gone by then.
   ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(message->Id) + "] focus"))
       << "the message is gone; the game's output:\n"
-      << FGame->Output();
+      << FProgram->Output();
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+    message = Tree(MessageTitle);
+    return message && message->Focused;
+  })) << "the message did not get the keyboard back";
   FSway->Keys({"-k", "Return"});
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Message(); }))
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Tree(MessageTitle); }))
       << "Return did not close the message";
-  ASSERT_TRUE(FGame->Running()) << "the close request ended the game:\n" << FGame->Output();
-  ASSERT_NO_FATAL_FAILURE(WaitForKeyboard());
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture());
-  ASSERT_NO_FATAL_FAILURE(Deal());
+  ASSERT_TRUE(FProgram->Running()) << "the close request ended the game:\n" << FProgram->Output();
+  ASSERT_TRUE(game.WaitForKeyboard()) << "the game's window has no keyboard";
+  ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
+  ASSERT_EQ(game.Deal(), "");
 
   // With no message open, a close request ends the game.
-  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(FMain->Id) + "] kill"));
-  EXPECT_EQ(FGame->WaitForExit(ExitTimeout), 0) << FGame->Output();
+  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] kill"));
+  EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OnSway, ::testing::Values(true, false),

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "tests/harness/XSession.h"
+#include "tests/harness/WaitUntil.h"
 #include "tests/support/FileBytes.h"
 
 extern char** environ;

@@ -48,39 +48,31 @@ std::optional<std::string> SpokenText(const std::string& line) {
 
 }  // namespace
 
-ReaderSession::ReaderSession(bool reader) : FUser(UserName) {
-  // What a run that was killed left behind: Orca refuses to start beside an Orca of its user.
-  FUser.EndAllProcesses();
-  OpenToTestUsers(FFolder.Path());
+ReaderSession::ReaderSession(bool reader) : FSession(UserName) {
+  FSession.Export("DISPLAY=" + FX.DisplayName());
+  FSession.Export("GSETTINGS_BACKEND=keyfile");
+  const TestUser& user = FSession.User();
   const auto own = fs::perms::owner_all;
-  const auto shared = own | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                      fs::perms::others_exec;
-  FHomeFolder = FUser.OwnedFolder(FFolder.Path() / "home", shared);
-  FRuntimeFolder = FUser.OwnedFolder(FFolder.Path() / "run", own);
-  FAppFolder = FUser.OwnedFolder(FFolder.Path() / "app", shared);
-  const fs::path config = FUser.OwnedFolder(FHomeFolder / ".config", own);
-  FUser.OwnedFolder(config / "glib-2.0", own);
-  const fs::path settings = FUser.OwnedFolder(config / "glib-2.0" / "settings", own);
-  const fs::path speech = FUser.OwnedFolder(config / "speech-dispatcher", own);
-  const fs::path data = FUser.OwnedFolder(FHomeFolder / ".local", own);
-  const fs::path orca = FUser.OwnedFolder(FUser.OwnedFolder(data / "share", own) / "orca", own);
+  const fs::path home = FSession.HomeFolder();
+  const fs::path config = user.OwnedFolder(home / ".config", own);
+  user.OwnedFolder(config / "glib-2.0", own);
+  const fs::path settings = user.OwnedFolder(config / "glib-2.0" / "settings", own);
+  const fs::path speech = user.OwnedFolder(config / "speech-dispatcher", own);
+  const fs::path data = user.OwnedFolder(home / ".local", own);
+  const fs::path orca = user.OwnedFolder(user.OwnedFolder(data / "share", own) / "orca", own);
   for (const auto& [file, text] :
        {std::pair{settings / "keyfile", AccessibilitySetting},
         std::pair{speech / "speechd.conf", SpeechSettings},
-        std::pair{FHomeFolder / ".libao", SilentSoundOutput},
+        std::pair{home / ".libao", SilentSoundOutput},
         std::pair{orca / "orca-customizations.py", ReaderCustomization}}) {
-    FUser.WriteFile(file, text);
+    user.WriteFile(file, text);
   }
-  FOrcaLog = FHomeFolder / "orca-debug.log";
+  FOrcaLog = home / "orca-debug.log";
 
-  FBus = std::make_unique<SessionBus>(InSession({}));
-  FSpeechServer = std::make_unique<ChildProcess>(ChildOptions{
-      InSession({"speech-dispatcher", "--run-single", "--timeout", "0", "--log-level", "2"}),
-      "/",
-      FFolder.Path() / "speech.log",
-      {},
-      {}});
-  const fs::path socket = FRuntimeFolder / "speech-dispatcher" / "speechd.sock";
+  FSession.StartBus();
+  FSpeechServer = FSession.Start(
+      {"speech-dispatcher", "--run-single", "--timeout", "0", "--log-level", "2"}, "speech.log");
+  const fs::path socket = FSession.RuntimeFolder() / "speech-dispatcher" / "speechd.sock";
   if (!WaitUntil(screen_waits::StartTimeout, [&] { return fs::exists(socket); }))
     throw std::runtime_error("the speech server did not start:\n" + FSpeechServer->Output());
   if (reader) StartReader();
@@ -89,52 +81,12 @@ ReaderSession::ReaderSession(bool reader) : FUser(UserName) {
 ReaderSession::~ReaderSession() {
   if (FOrca) FOrca->Stop(StopGrace);
   FSpeechServer->Stop(StopGrace);
-  // The accessibility bus and its registry are the session bus's children, not ours.
-  FUser.EndAllProcesses();
 }
 
 void ReaderSession::StartReader() {
-  FOrca = std::make_unique<ChildProcess>(
-      ChildOptions{InSession({"orca", "--debug-file=" + FOrcaLog.string()}),
-                   "/",
-                   FFolder.Path() / "orca.log",
-                   {},
-                   {}});
+  FOrca = FSession.Start({"orca", "--debug-file=" + FOrcaLog.string()}, "orca.log");
   if (!WaitForSpeech("Screen reader on.", 0))
     throw std::runtime_error("Orca did not say it is on:\n" + FOrca->Output());
-}
-
-std::vector<std::string> ReaderSession::InSession(const std::vector<std::string>& command) const {
-  std::vector<std::string> words = {"env",
-                                    "-i",
-                                    "PATH=/usr/bin:/bin",
-                                    "HOME=" + FHomeFolder.string(),
-                                    "XDG_RUNTIME_DIR=" + FRuntimeFolder.string(),
-                                    "LANG=C.UTF-8",
-                                    "DISPLAY=" + FX.DisplayName(),
-                                    "GSETTINGS_BACKEND=keyfile"};
-  if (FBus) words.push_back("DBUS_SESSION_BUS_ADDRESS=" + FBus->Address());
-  const std::vector<std::string> user = FUser.AsUser();
-  words.insert(words.end(), user.begin(), user.end());
-  words.insert(words.end(), command.begin(), command.end());
-  return words;
-}
-
-void ReaderSession::CopyProgram(const fs::path& programFile) {
-  FProgram = FUser.CopyProgram(programFile, FAppFolder);
-}
-
-std::unique_ptr<ChildProcess> ReaderSession::StartProgram() const {
-  std::vector<std::string> command = {"env", "SDL_AUDIODRIVER=dummy"};
-  const std::vector<std::string> sanitizers = FUser.SanitizerSettings(FHomeFolder);
-  command.insert(command.end(), sanitizers.begin(), sanitizers.end());
-  command.push_back(FProgram.string());
-  return std::make_unique<ChildProcess>(
-      ChildOptions{InSession(command),
-                   "/",
-                   FFolder.Path() / ("program-" + std::to_string(++FRuns) + ".log"),
-                   {},
-                   {}});
 }
 
 // Reads on from where the last call stopped: the log grows long over a game.

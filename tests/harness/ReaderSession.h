@@ -20,8 +20,7 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
-#include "tests/harness/SessionBus.h"
-#include "tests/harness/TestUser.h"
+#include "tests/harness/UserSession.h"
 #include "tests/harness/XSession.h"
 
 class ReaderSession {
@@ -40,12 +39,12 @@ class ReaderSession {
   // Starts Orca; waits until it says it is on.
   void StartReader();
 
-  // The program file and its sounds copied into a folder of the user's.
-  void CopyProgram(const std::filesystem::path& programFile);
-  const std::filesystem::path& ProgramFolder() const { return FAppFolder; }
-  // The copied program started as the user on the X server and the session bus, as from a
-  // desktop's menu.
-  std::unique_ptr<ChildProcess> StartProgram() const;
+  // The user's session: the program's copy, and the program started as the user on the X
+  // server and the session bus, as from a desktop's menu.
+  UserSession& Session() { return FSession; }
+  void CopyProgram(const std::filesystem::path& programFile) { FSession.CopyProgram(programFile); }
+  const std::filesystem::path& ProgramFolder() const { return FSession.ProgramFolder(); }
+  std::unique_ptr<ChildProcess> StartProgram() const { return FSession.StartProgram(); }
 
   // Everything Orca has said so far, one item for each time it spoke, in order.
   const std::vector<std::string>& Speech() const;
@@ -63,28 +62,19 @@ class ReaderSession {
                                         std::chrono::milliseconds timeout = SpeechTimeout) const;
   std::size_t LogLines() const;
 
-  const std::filesystem::path& WorkFolder() const { return FFolder.Path(); }
+  const std::filesystem::path& WorkFolder() const { return FSession.WorkFolder(); }
   // Keeps the folder, with the logs of Orca, the speech server and the program.
-  void KeepFolder() { FFolder.Keep(); }
+  void KeepFolder() { FSession.KeepFolder(); }
 
  private:
-  // env and setpriv: the user's bare session environment, then the user's rights.
-  std::vector<std::string> InSession(const std::vector<std::string>& command) const;
   // The lines of Orca's log so far.
   const std::vector<std::string>& LogText() const;
 
-  TestUser FUser;
-  TemporaryFolder FFolder;
-  std::filesystem::path FHomeFolder;
-  std::filesystem::path FRuntimeFolder;
-  std::filesystem::path FAppFolder;
-  std::filesystem::path FProgram;
+  UserSession FSession;
   std::filesystem::path FOrcaLog;
   XSession FX;
-  std::unique_ptr<SessionBus> FBus;
   std::unique_ptr<ChildProcess> FSpeechServer;
   std::unique_ptr<ChildProcess> FOrca;
-  mutable int FRuns = 0;
   mutable std::vector<std::string> FLog;
   mutable std::vector<std::string> FSaid;
   mutable std::string FLogTail;  // the start of a line Orca is still writing

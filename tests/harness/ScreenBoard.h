@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/Grab.h"
 
 // The window's design, in pixels of its client area, where the tests click and look.
 struct Rect {

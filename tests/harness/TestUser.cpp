@@ -76,10 +76,12 @@ void TestUser::WriteFile(const fs::path& file, const std::string& text) const {
   GiveTo(file);
 }
 
-fs::path TestUser::CopyProgram(const fs::path& programFile, const fs::path& folder) const {
-  const fs::path program = ::CopyProgram(programFile, folder);
+fs::path TestUser::CopyProgram(const fs::path& programFile, const fs::path& folder,
+                               Sounds sounds) const {
+  const fs::path program = ::CopyProgram(programFile, folder, {}, sounds);
   GiveTo(program);
-  for (const char* sound : SoundFiles) GiveTo(folder / sound);
+  if (sounds == Sounds::Beside)
+    for (const char* sound : SoundFiles) GiveTo(folder / sound);
   return program;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/ScreenGame.h"
+
 class TestUser {
  public:
   // Makes the user when the machine has none of this name; throws without root.
@@ -27,7 +29,8 @@ class TestUser {
   // The program file and its sounds copied into `folder`, the user's, so the high-score file it
   // makes beside itself belongs to this run; the copy's path.
   std::filesystem::path CopyProgram(const std::filesystem::path& programFile,
-                                    const std::filesystem::path& folder) const;
+                                    const std::filesystem::path& folder,
+                                    Sounds sounds = Sounds::Beside) const;
   // A sanitizer build's settings, as they reach every other test's program. A file of
   // suppressions they name is copied into `folder`, where the user may read it.
   std::vector<std::string> SanitizerSettings(const std::filesystem::path& folder) const;

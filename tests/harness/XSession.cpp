@@ -34,25 +34,6 @@ unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-Grab::Grab(int width, int height, std::vector<Rgb24> pixels)
-    : FWidth(width), FHeight(height), FPixels(std::move(pixels)) {}
-
-Rgb24 Grab::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
-    Fail("pixel " + std::to_string(x) + "," + std::to_string(y) + " lies outside the grab");
-  return FPixels[static_cast<size_t>(y) * FWidth + x];
-}
-
-void Grab::SavePpm(const fs::path& file) const {
-  std::ofstream out(file, std::ios::binary);
-  out << "P6\n" << FWidth << ' ' << FHeight << "\n255\n";
-  for (Rgb24 p : FPixels) {
-    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8),
-                         static_cast<char>(p)};
-    out.write(rgb, 3);
-  }
-}
-
 // The server picks a free display itself and announces its number once it accepts
 // connections, so parallel tests never collide on a display number.
 XSession::XSession()
@@ -81,6 +62,21 @@ XSession::XSession()
   // A key held while a test waits for a listener to see it must arrive once.
   XAutoRepeatOff(FDisplay);
   Sync();
+}
+
+XSession::XSession(const std::string& displayName, const fs::path& authority)
+    : FDisplayName(displayName) {
+  XSetErrorHandler(IgnoreXError);
+  // Xlib finds the cookie file only in the environment.
+  const char* own = std::getenv("XAUTHORITY");
+  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
+  if (!authority.empty()) setenv("XAUTHORITY", authority.c_str(), 1);
+  FDisplay = XOpenDisplay(FDisplayName.c_str());
+  if (saved)
+    setenv("XAUTHORITY", saved->c_str(), 1);
+  else
+    unsetenv("XAUTHORITY");
+  if (!FDisplay) Fail("cannot connect to the X server " + FDisplayName);
 }
 
 XSession::~XSession() {
@@ -162,6 +158,34 @@ std::optional<Window> XSession::FindClient(const std::string& name, Window excep
   return std::nullopt;
 }
 
+Window XSession::Root() const {
+  return DefaultRootWindow(FDisplay);
+}
+
+std::vector<Window> XSession::WindowsOfProcess(pid_t pid) const {
+  const Atom pidAtom = XInternAtom(FDisplay, "_NET_WM_PID", False);
+  std::vector<Window> found;
+  std::vector<Window> pending{DefaultRootWindow(FDisplay)};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, window, &root, &parent, &children, &count)) continue;
+    std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(FDisplay, children[i], &a) || a.map_state != IsViewable) continue;
+      const std::vector<unsigned long> owner =
+          PropertyItems<unsigned long>(children[i], pidAtom, 32);
+      if (owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid) found.push_back(children[i]);
+      pending.push_back(children[i]);
+    }
+  }
+  return found;
+}
+
 bool XSession::WindowManagerRuns() const {
   Atom type = 0;
   int format = 0;
@@ -202,6 +226,11 @@ WindowGeometry XSession::FramedGeometryOf(Window window) const {
     g.Height += frame->Top + frame->Bottom;
   }
   return g;
+}
+
+bool XSession::TransientFor(Window window) const {
+  Window owner = None;
+  return XGetTransientForHint(FDisplay, window, &owner) && owner != None;
 }
 
 std::pair<std::string, std::string> XSession::ClassOf(Window window) const {

@@ -5,46 +5,18 @@
 // program's windows are plain children of the root window.
 
 #include <X11/Xlib.h>
+#include <sys/types.h>
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/harness/AnnouncingServer.h"
-
-// A pixel in the usual #RRGGBB notation.
-using Rgb24 = std::uint32_t;
-
-// The pixels of a rectangle of a window, read at coordinates relative to the rectangle.
-class Grab {
- public:
-  Grab(int width, int height, std::vector<Rgb24> pixels);
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
-  Rgb24 At(int x, int y) const;
-  bool operator==(const Grab&) const = default;
-  // The grab as a binary PPM picture, for looking at a failure afterwards.
-  void SavePpm(const std::filesystem::path& file) const;
-
- private:
-  int FWidth;
-  int FHeight;
-  std::vector<Rgb24> FPixels;
-};
-
-// A window's place on the root window and its size.
-struct WindowGeometry {
-  int X = 0;
-  int Y = 0;
-  int Width = 0;
-  int Height = 0;
-  bool operator==(const WindowGeometry&) const = default;
-};
+#include "tests/harness/Grab.h"
+#include "tests/harness/WaitUntil.h"
 
 // How far a window manager's frame reaches beyond the window on each side.
 struct FrameWidths {
@@ -62,11 +34,15 @@ class XSession {
   static constexpr int ScreenHeight = 1024;
 
   XSession();
+  // A connection to an X server that runs already: the one a compositor runs for its X
+  // clients, say. `authority` is the file of its cookie; empty when it asks for none.
+  XSession(const std::string& displayName, const std::filesystem::path& authority);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
   const std::string& DisplayName() const { return FDisplayName; }
+  Window Root() const;
 
   // A viewable child of the root window whose WM_NAME is exactly `name`, other than `except`.
   std::optional<Window> FindTopLevel(const std::string& name, Window except = None) const;
@@ -77,6 +53,8 @@ class XSession {
   // The same as FindTopLevel at any depth of the window tree: under a window manager the
   // program's windows sit inside the frames it makes for them.
   std::optional<Window> FindClient(const std::string& name, Window except = None) const;
+  // The viewable windows, at any depth, that name the process as theirs (_NET_WM_PID).
+  std::vector<Window> WindowsOfProcess(pid_t pid) const;
   // Whether a window manager has taken over the screen (it names itself on the root window).
   bool WindowManagerRuns() const;
   // The frame a window manager drew around the window, as it told the window (_NET_FRAME_EXTENTS);
@@ -84,6 +62,8 @@ class XSession {
   std::optional<FrameWidths> FrameOf(Window window) const;
   // The window together with its frame, on the root window.
   WindowGeometry FramedGeometryOf(Window window) const;
+  // Whether the window stands for another (WM_TRANSIENT_FOR), as a dialog does.
+  bool TransientFor(Window window) const;
   // The window's WM_CLASS: its instance name and its class.
   std::pair<std::string, std::string> ClassOf(Window window) const;
   // The name a task bar shows for the window: _NET_WM_ICON_NAME, or WM_ICON_NAME without it.
@@ -140,14 +120,3 @@ class XSession {
   std::string FDisplayName;
   Display* FDisplay = nullptr;
 };
-
-// Polls `condition` every 10 ms until it holds or `timeout` has passed; true when it held.
-template <class Condition>
-bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}

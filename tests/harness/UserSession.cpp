@@ -1,0 +1,74 @@
+#include "tests/harness/UserSession.h"
+
+#include <stdexcept>
+
+#include "tests/harness/ScreenWaits.h"
+#include "tests/support/FileBytes.h"
+
+namespace fs = std::filesystem;
+
+UserSession::UserSession(const std::string& userName) : FUser(userName) {
+  FUser.EndAllProcesses();
+  // The user only passes through the test's folder; what it writes is in folders of its own.
+  OpenToTestUsers(FFolder.Path());
+  const auto own = fs::perms::owner_all;
+  const auto shared = own | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec;
+  FHomeFolder = FUser.OwnedFolder(FFolder.Path() / "home", shared);
+  FRuntimeFolder = FUser.OwnedFolder(FFolder.Path() / "run", own);
+  FAppFolder = FUser.OwnedFolder(FFolder.Path() / "app", shared);
+}
+
+UserSession::~UserSession() {
+  // A bus's own children and a compositor's X server are not ours to stop one by one.
+  FBus.reset();
+  FUser.EndAllProcesses();
+}
+
+void UserSession::StartBus() {
+  FBus = std::make_unique<SessionBus>(InSession({}));
+  Export("DBUS_SESSION_BUS_ADDRESS=" + FBus->Address());
+}
+
+std::vector<std::string> UserSession::InSession(const std::vector<std::string>& command,
+                                                const std::vector<std::string>& set) const {
+  std::vector<std::string> words = {"env",
+                                    "-i",
+                                    "PATH=/usr/bin:/bin",
+                                    "HOME=" + FHomeFolder.string(),
+                                    "XDG_RUNTIME_DIR=" + FRuntimeFolder.string(),
+                                    "LANG=C.UTF-8"};
+  words.insert(words.end(), FExported.begin(), FExported.end());
+  words.insert(words.end(), set.begin(), set.end());
+  const std::vector<std::string> user = FUser.AsUser();
+  words.insert(words.end(), user.begin(), user.end());
+  words.insert(words.end(), command.begin(), command.end());
+  return words;
+}
+
+std::unique_ptr<ChildProcess> UserSession::Start(const std::vector<std::string>& command,
+                                                 const std::string& logName,
+                                                 const std::vector<std::string>& set) const {
+  return std::make_unique<ChildProcess>(
+      ChildOptions{InSession(command, set), "/", FFolder.Path() / logName, {}, {}});
+}
+
+void UserSession::AdmitRootTo(const std::string& xDisplay) const {
+  const fs::path log = FFolder.Path() / "xhost.log";
+  if (RunToEnd(
+          {InSession({"xhost", "+si:localuser:root"}, {"DISPLAY=" + xDisplay}), "/", log, {}, {}},
+          screen_waits::StepTimeout) != 0)
+    throw std::runtime_error("cannot let root in to " + xDisplay + ": " + ReadFileBytes(log));
+}
+
+void UserSession::CopyProgram(const fs::path& programFile, Sounds sounds) {
+  FProgram = FUser.CopyProgram(programFile, FAppFolder, sounds);
+}
+
+std::unique_ptr<ChildProcess> UserSession::StartProgram(const std::vector<std::string>& set) const {
+  std::vector<std::string> settings = {"SDL_AUDIODRIVER=dummy"};
+  const std::vector<std::string> sanitizers = FUser.SanitizerSettings(FHomeFolder);
+  settings.insert(settings.end(), sanitizers.begin(), sanitizers.end());
+  settings.insert(settings.end(), set.begin(), set.end());
+  return Start({FProgram.string()}, "program-" + std::to_string(++FRuns) + ".log", settings);
+}
