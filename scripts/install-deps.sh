@@ -9,6 +9,7 @@ packages=(
   libx11-dev libxtst-dev fonts-liberation xvfb xauth xdotool x11-utils imagemagick valgrind
   dbus-daemon at-spi2-core openbox
   libwayland-dev qt6-wayland sway xwayland wtype grim jq
+  pulseaudio pulseaudio-utils
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 
