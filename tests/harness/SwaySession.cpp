@@ -116,6 +116,10 @@ SwaySession::~SwaySession() {
   FSway->Stop(5s);
 }
 
+void SwaySession::EndCompositor() {
+  FSway->Stop(5s);
+}
+
 void SwaySession::CopyProgram(const fs::path& programFile) {
   FProgram = FUser.CopyProgram(programFile, FAppFolder);
 }

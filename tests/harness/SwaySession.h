@@ -63,6 +63,9 @@ class SwaySession {
   // The whole output.
   Grab GrabScreen() const { return GrabArea({0, 0, OutputWidth, OutputHeight}); }
 
+  // Ends sway under its clients, as a logout does; nothing can be asked of it afterwards.
+  void EndCompositor();
+
   const std::filesystem::path& WorkFolder() const { return FFolder.Path(); }
   void KeepFolder() { FFolder.Keep(); }
 
