@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
@@ -59,12 +61,17 @@ TEST_F(SessionEnd, TheServerEndingWhileTheMessageIsOpenEntersTheScoreOnce) {
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
 }
 
+// The table's entries all lie below any score a move makes, so an entry would show.
 TEST_F(SessionEnd, TheServerEndingDuringAGameEntersNothing) {
+  std::string low;
+  for (int rank = 1; rank <= 9; ++rank) low += std::to_string(rank) + ". 100 - Low\r\n";
+  PlaceProgram();
+  std::ofstream(HighScoreFile(), std::ios::binary) << low;
   ASSERT_NO_FATAL_FAILURE(StartAndDeal());
   ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
   X().EndServer();
   EXPECT_EQ(Program().WaitForExit(ExitTimeout), 1) << Program().Output();
-  EXPECT_EQ(ReadFileBytes(HighScoreFile()), DefaultTable);
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), low);
 }
 
 // The session manager asks the game to save, as at a logout, while the end message is open:
