@@ -56,7 +56,9 @@ TSessionEndWatch::TSessionEndWatch(std::function<void()> save)
         [this](QSessionManager&) { Save(); }, Qt::DirectConnection);
 }
 
+// A save under way on another thread is finished before the watch goes.
 TSessionEndWatch::~TSessionEndWatch() {
+  const std::lock_guard lock(Saving);
   const TSessionEndWatch* self = this;
   Watch.compare_exchange_strong(self, nullptr);
 }
