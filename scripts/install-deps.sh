@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang clang-format clang-tidy libclang-rt-14-dev
   qt6-base-dev libgl-dev libsdl2-dev libjpeg-dev libgtest-dev
-  libx11-dev libxtst-dev fonts-liberation xvfb xauth xdotool x11-utils x11-xserver-utils
-  imagemagick valgrind
+  libx11-dev libxtst-dev libsm-dev libice-dev fonts-liberation xvfb xauth xdotool x11-utils
+  x11-xserver-utils imagemagick valgrind
   dbus-daemon at-spi2-core openbox
   libwayland-dev qt6-wayland sway xwayland wtype grim jq mutter kwin-wayland breeze
+  pulseaudio pulseaudio-utils
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   appstream desktop-file-utils man-db gtk-update-icon-cache
 )

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -85,6 +86,17 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+// An input method's text is cut at the bound the same way, between characters.
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = event->commitString();
+  if (committed.size() <= Room()) return QLineEdit::inputMethodEvent(event);
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(FirstLine(committed, Room()), event->replacementStart(),
+                      event->replacementLength());
+  QLineEdit::inputMethodEvent(&cut);
+  event->accept();
 }
 
 // The middle button pastes the X selection.

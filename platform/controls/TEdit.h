@@ -11,7 +11,8 @@
 // A single-line edit field. It never holds a line break: a paste or a drop inserts only the
 // first line of its text at the cursor, and text set in any other way keeps only its first line.
 // CR, LF, NEL and the line and paragraph separators all end a line. Without a length of its own
-// it takes any length; with one, a longer paste or drop is cut there.
+// it takes any length; with one, a longer paste, drop or typed text is cut there, never inside a
+// character of two halves.
 class TEdit : public QLineEdit, public TControl {
  public:
   TEdit(TComponent* owner, std::string name);
@@ -25,6 +26,7 @@ class TEdit : public QLineEdit, public TControl {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
+#include "tests/harness/SessionManager.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
 
@@ -18,8 +21,8 @@ constexpr int PointsPerBlockWithNineColours = 70;
 
 class SessionEnd : public ScreenTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Start());
+  void StartAndDeal(const ScreenLaunch& launch = {}) {
+    ASSERT_NO_FATAL_FAILURE(Start(launch));
     ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed";
     Game().TypeColourCount(9);
     ASSERT_TRUE(Game().Deal(FBoard, StepTimeout)) << "START GAME dealt no full board";
@@ -39,6 +42,7 @@ class SessionEnd : public ScreenTest {
 };
 
 TEST_F(SessionEnd, ClosingTheMessageEntersTheScoreOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal());
   Window message = None;
   const int score = PlayToTheMessage(message);
   ASSERT_NE(message, static_cast<Window>(None));
@@ -48,6 +52,7 @@ TEST_F(SessionEnd, ClosingTheMessageEntersTheScoreOnce) {
 }
 
 TEST_F(SessionEnd, TheServerEndingWhileTheMessageIsOpenEntersTheScoreOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal());
   Window message = None;
   const int score = PlayToTheMessage(message);
   ASSERT_NE(message, static_cast<Window>(None));
@@ -56,11 +61,35 @@ TEST_F(SessionEnd, TheServerEndingWhileTheMessageIsOpenEntersTheScoreOnce) {
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
 }
 
+// The table's entries all lie below any score a move makes, so an entry would show.
 TEST_F(SessionEnd, TheServerEndingDuringAGameEntersNothing) {
+  std::string low;
+  for (int rank = 1; rank <= 9; ++rank) low += std::to_string(rank) + ". 100 - Low\r\n";
+  PlaceProgram();
+  std::ofstream(HighScoreFile(), std::ios::binary) << low;
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal());
   ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
   X().EndServer();
   EXPECT_EQ(Program().WaitForExit(ExitTimeout), 1) << Program().Output();
-  EXPECT_EQ(ReadFileBytes(HighScoreFile()), DefaultTable);
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), low);
+}
+
+// The session manager asks the game to save, as at a logout, while the end message is open:
+// the score enters then, and closing the message afterwards does not enter it again.
+TEST_F(SessionEnd, ALogoutWhileTheMessageIsOpenEntersTheScoreOnce) {
+  SessionManager manager;
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal({.Set = {manager.Address()}}));
+  ASSERT_TRUE(manager.HasClient()) << "the game did not register with the session manager";
+  Window message = None;
+  const int score = PlayToTheMessage(message);
+  ASSERT_NE(message, static_cast<Window>(None));
+  manager.AskToSave();
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return manager.SavesDone() == 1; }))
+      << "the game never told its save was done";
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
+  ASSERT_EQ(Game().CloseMessage(message, StepTimeout), "");
+  EXPECT_EQ(Close(), 0) << Program().Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SwaySession.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/HighScoreTables.h"
 
 namespace {
 
@@ -297,6 +298,28 @@ class OnSway : public ::testing::TestWithParam<bool> {
     return FSway->TreeWindowOf(FProgram->Pid(), title);
   }
 
+  // Plays by the keyboard until the end message shows; false when it does not.
+  bool PlayToTheEnd() {
+    for (int moves = 0; moves < MaxMoves && !Message(); ++moves) {
+      const std::optional<CellPosition> move = FindMove(FBoard);
+      if (!move) break;
+      if (FindMove(AfterMove(FBoard, *move))) {
+        PlayMove();
+        if (HasFatalFailure()) return false;
+        continue;
+      }
+      // The last move: the end message takes the keyboard, and the board shows no focus.
+      for (const ArrowStep& step : ArrowsTo(FBoard, FFocus, *move)) {
+        Arrow(step.Key, step.To);
+        if (HasFatalFailure()) return false;
+      }
+      FBoard = AfterMove(FBoard, *move);
+      FSway->Keys({"-k", "space"});
+      break;
+    }
+    return WaitUntil(StepTimeout, [&] { return Message().has_value(); });
+  }
+
   std::unique_ptr<SwaySession> FSway;
   std::unique_ptr<ChildProcess> FProgram;
 };
@@ -369,6 +392,24 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   // With no message open, a close request ends the game.
   ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] kill"));
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
+}
+
+// The session ends while the end message is open, as at a logout: the game's score is in the
+// table, once.
+TEST_P(OnSway, TheScoreEntersWhenTheSessionEndsWhileTheEndMessageIsOpen) {
+  constexpr int PointsPerBlockWithFiveColours = 30;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(WaitForKeyboard());
+  ASSERT_NO_FATAL_FAILURE(WaitForPicture());
+  ASSERT_NO_FATAL_FAILURE(Deal());
+  ASSERT_NO_FATAL_FAILURE(Arrow(ArrowKey::Left, {0, 0}));
+  ASSERT_TRUE(PlayToTheEnd()) << "no end message; the board:\n" << ToText(FBoard);
+  const int score = PointsPerBlockWithFiveColours * (CellCount - BlockCount(FBoard));
+  FSway->EndCompositor();
+  EXPECT_NE(FGame->WaitForExit(ExitTimeout), 0) << FGame->Output();
+  EXPECT_EQ(ReadFileBytes(FSway->ProgramFolder() / "plinkar.hs"), TableAfterEntries({score}))
+      << "score " << score << "; the game said:\n"
+      << FGame->Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OnSway, ::testing::Values(true, false),

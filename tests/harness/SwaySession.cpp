@@ -90,6 +90,10 @@ std::unique_ptr<ChildProcess> SwaySession::StartProgram(Displays displays,
   return FSession.StartProgram(settings);
 }
 
+void SwaySession::EndCompositor() {
+  FSway->Stop(5s);
+}
+
 void SwaySession::Click(int, int) {
   throw std::runtime_error("sway runs without a pointer here; play by keyboard");
 }

@@ -67,6 +67,9 @@ class SwaySession : public Desktop {
   // One wtype call with these arguments, e.g. {"-k", "Return"}.
   void Keys(const std::vector<std::string>& arguments) const;
 
+  // Ends sway under its clients, as a logout does; nothing can be asked of it afterwards.
+  void EndCompositor();
+
  private:
   // Runs a tool as root against sway's sockets and returns its standard output and error;
   // throws when it fails.

@@ -272,6 +272,22 @@ TEST_F(HighScores, WithoutItsFolderTheGameSaysSoAndTouchesNoFile) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
+// The game reaches its folder through a descriptor of it. Where the folder itself is gone, the
+// entry fails with the file service's error, and a new folder made in its place stays empty.
+TEST_F(HighScores, AFolderThatIsGoneFailsTheEntryAndNothingGoesElsewhere) {
+  const std::filesystem::path bin = std::filesystem::path(folder.Path()) / "bin";
+  std::filesystem::create_directory(bin);
+  const int fd = ::open(bin.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  form.AppDir = "/proc/self/fd/" + std::to_string(fd) + "/";
+  form.RefreshHighScores();
+  std::filesystem::remove_all(bin);
+  std::filesystem::create_directory(bin);
+  EXPECT_EQ(EnterFailing(1010, "Ann"), "File not found.");
+  EXPECT_TRUE(std::filesystem::is_empty(bin));
+  ::close(fd);
+}
+
 TEST_F(HighScores, AReadOnlyFolderWithAWritableTableTakesTheEntryInPlace) {
   form.RefreshHighScores();
   ::chmod(folder.File("plinkar.hs").c_str(), 0666);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -174,27 +175,42 @@ TEST(Edit, ThePlayersFieldCutsAHugePasteAtItsBound) {
 namespace {
 
 // A character of two halves typed into the player's field, with `room` characters left before
-// its bound: it goes in whole, or not at all when only one half would fit. Typed as a key
-// press carries it, with both halves in the key's text.
+// its bound: it goes in whole, or not at all when only one half would fit. It comes as a key
+// press carries it, with both halves in the key's text, or as an input method commits it.
 TEST(Edit, ThePlayersFieldTakesATypedCharacterWholeOrNotAtAll) {
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const struct {
+    const char* name;
+    std::function<void(TEdit&)> type;
+  } routes[] = {{"KeyPress",
+                 [&](TEdit& edit) {
+                   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+                   QApplication::sendEvent(&edit, &press);
+                 }},
+                {"InputMethod", [&](TEdit& edit) {
+                   QInputMethodEvent commit;
+                   commit.setCommitString(emoji);
+                   QApplication::sendEvent(&edit, &commit);
+                 }}};
   const struct {
     qsizetype room;
     QString kept;
   } cases[] = {{2, emoji}, {1, {}}, {0, {}}};
-  for (const auto& c : cases) {
-    GameWindow game;
-    TEdit& edit = *game.form().Edit1;
-    edit.setFocus();
-    const QString held(MaxPlayerNameLength - c.room, 'n');
-    edit.setText(held);
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
-    QApplication::sendEvent(&edit, &press);
-    // The field's last characters, from the last one it held before.
-    const auto tail = [&] { return edit.text().sliced(held.size() - 1).toStdString(); };
-    EXPECT_EQ(tail(), ("n" + c.kept).toStdString()) << "room " << c.room;
-    QTest::keyClick(&edit, Qt::Key_Backspace);  // the bound never keeps the player from deleting
-    EXPECT_EQ(edit.text().size(), held.size() - (c.kept.isEmpty() ? 1 : 0)) << "room " << c.room;
+  for (const auto& route : routes) {
+    for (const auto& c : cases) {
+      GameWindow game;
+      TEdit& edit = *game.form().Edit1;
+      edit.setFocus();
+      const QString held(MaxPlayerNameLength - c.room, 'n');
+      edit.setText(held);
+      route.type(edit);
+      // The field's last characters, from the last one it held before.
+      const auto tail = [&] { return edit.text().sliced(held.size() - 1).toStdString(); };
+      EXPECT_EQ(tail(), ("n" + c.kept).toStdString()) << route.name << ", room " << c.room;
+      QTest::keyClick(&edit, Qt::Key_Backspace);  // the bound never keeps the player from deleting
+      EXPECT_EQ(edit.text().size(), held.size() - (c.kept.isEmpty() ? 1 : 0))
+          << route.name << ", room " << c.room;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "tests/platform/sound/LastCue.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 CueState WaitForLastCue() {
@@ -11,4 +13,18 @@ CueState WaitForLastCue() {
     state = LastCueState();
   }
   return state;
+}
+
+std::string DeviceThread() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.starts_with("SDLAudioP"))
+      return task.path().filename().string();
+  }
+  return {};
+}
+
+bool DeviceThreadRuns() {
+  return !DeviceThread().empty();
 }

@@ -95,22 +95,6 @@ std::vector<SampleRun> LastCue(const std::vector<SampleRun>& runs) {
   return {runs.begin() + static_cast<std::ptrdiff_t>(begin), runs.end() - 1};
 }
 
-// The id of SDL's thread that feeds an open playback device (it names it SDLAudioP<n>), or
-// empty when there is none.
-std::string DeviceThread() {
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    if (std::getline(comm, name) && name.starts_with("SDLAudioP"))
-      return task.path().filename().string();
-  }
-  return {};
-}
-
-bool DeviceThreadRuns() {
-  return !DeviceThread().empty();
-}
-
 // Waits a long while at most for the device's thread to be there, or gone.
 bool WaitForThread(bool running) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
