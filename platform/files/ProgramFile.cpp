@@ -67,12 +67,23 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The running program file, as an open file rather than by its name: a program run under a tool
+// such as valgrind gets its own file from the open, where a look at the link would find the
+// tool's.
+bool RunningFile(struct stat& running) {
+  const int file = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  const bool known = ::fstat(file, &running) == 0;
+  ::close(file);
+  return known;
+}
+
 // The running program file reached by `path`, named through a descriptor of its folder that
 // stays open for the game's whole run; empty when the path leads to another file or none.
 std::string ThroughFolderDescriptor(const std::string& path) {
   struct stat running {
   }, found{};
-  if (path.empty() || ::stat("/proc/self/exe", &running) != 0) return {};
+  if (path.empty() || !RunningFile(running)) return {};
   const std::optional<TPlace> place = Follow(path);
   if (!place) return {};
   if (::fstatat(place->Folder, place->Name.c_str(), &found, 0) != 0 || !SameFile(found, running)) {

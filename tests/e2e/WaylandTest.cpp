@@ -298,28 +298,6 @@ class OnSway : public ::testing::TestWithParam<bool> {
     return FSway->TreeWindowOf(FProgram->Pid(), title);
   }
 
-  // Plays by the keyboard until the end message shows; false when it does not.
-  bool PlayToTheEnd() {
-    for (int moves = 0; moves < MaxMoves && !Message(); ++moves) {
-      const std::optional<CellPosition> move = FindMove(FBoard);
-      if (!move) break;
-      if (FindMove(AfterMove(FBoard, *move))) {
-        PlayMove();
-        if (HasFatalFailure()) return false;
-        continue;
-      }
-      // The last move: the end message takes the keyboard, and the board shows no focus.
-      for (const ArrowStep& step : ArrowsTo(FBoard, FFocus, *move)) {
-        Arrow(step.Key, step.To);
-        if (HasFatalFailure()) return false;
-      }
-      FBoard = AfterMove(FBoard, *move);
-      FSway->Keys({"-k", "space"});
-      break;
-    }
-    return WaitUntil(StepTimeout, [&] { return Message().has_value(); });
-  }
-
   std::unique_ptr<SwaySession> FSway;
   std::unique_ptr<ChildProcess> FProgram;
 };
@@ -397,19 +375,24 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
 // The session ends while the end message is open, as at a logout: the game's score is in the
 // table, once.
 TEST_P(OnSway, TheScoreEntersWhenTheSessionEndsWhileTheEndMessageIsOpen) {
-  constexpr int PointsPerBlockWithFiveColours = 30;
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(WaitForKeyboard());
-  ASSERT_NO_FATAL_FAILURE(WaitForPicture());
-  ASSERT_NO_FATAL_FAILURE(Deal());
-  ASSERT_NO_FATAL_FAILURE(Arrow(ArrowKey::Left, {0, 0}));
-  ASSERT_TRUE(PlayToTheEnd()) << "no end message; the board:\n" << ToText(FBoard);
-  const int score = PointsPerBlockWithFiveColours * (CellCount - BlockCount(FBoard));
+  constexpr int DesignColours = 5;
+  FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
+  DesktopGame game(*FSway, *FProgram);
+  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
+  ASSERT_TRUE(game.WaitForKeyboard()) << "the game's window has no keyboard";
+  ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
+  ASSERT_EQ(game.Deal(), "");
+  ASSERT_EQ(game.PlayToTheEnd(), "");
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return Tree(MessageTitle).has_value(); }))
+      << "no end message; the board:\n"
+      << ToText(game.Board());
+  const int score = PointsPerBlock(DesignColours) * (CellCount - BlockCount(game.Board()));
   FSway->EndCompositor();
-  EXPECT_NE(FGame->WaitForExit(ExitTimeout), 0) << FGame->Output();
-  EXPECT_EQ(ReadFileBytes(FSway->ProgramFolder() / "plinkar.hs"), TableAfterEntries({score}))
+  EXPECT_NE(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
+  EXPECT_EQ(ReadFileBytes(FSway->Session().ProgramFolder() / "plinkar.hs"),
+            TableAfterEntries({score}))
       << "score " << score << "; the game said:\n"
-      << FGame->Output();
+      << FProgram->Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OnSway, ::testing::Values(true, false),

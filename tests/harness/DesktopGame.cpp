@@ -130,3 +130,20 @@ std::string DesktopGame::PlayMove() {
   FFocus = *focus;
   return {};
 }
+
+std::string DesktopGame::PlayToTheEnd() {
+  for (;;) {
+    const std::optional<CellPosition> move = FindMove(FBoard);
+    if (!move) return "no move on\n" + ToText(FBoard);
+    if (FindMove(AfterMove(FBoard, *move))) {
+      if (std::string wrong = PlayMove(); !wrong.empty()) return wrong;
+      continue;
+    }
+    // The last move: the end message takes the keyboard, and the board shows no focus.
+    for (const ArrowStep& step : ArrowsTo(FBoard, FFocus, *move))
+      if (std::string wrong = Arrow(step); !wrong.empty()) return wrong;
+    FBoard = AfterMove(FBoard, *move);
+    FDesktop.PressKey("space");
+    return {};
+  }
+}

@@ -32,6 +32,9 @@ class DesktopGame {
   // Walks to a block of a group and plays it with Space; the board must show what the move
   // makes of it.
   std::string PlayMove();
+  // Plays move after move up to the last one, which ends the game; its message is the caller's
+  // to find. What went wrong when a move did not come; empty when the last one was played.
+  std::string PlayToTheEnd();
 
   const Cells& Board() const { return FBoard; }
 
