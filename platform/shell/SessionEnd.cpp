@@ -4,6 +4,7 @@
 #include <QSessionManager>
 #include <QtGlobal>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 
@@ -34,10 +35,12 @@ void SaveBeforeTheEnd(QtMsgType type, const QMessageLogContext& context, const Q
 }
 
 // The X platform ends the program through exit() when its server goes away, which runs the
-// functions registered with atexit().
+// functions registered with atexit(). A write to the dead server's socket would end it before
+// that by SIGPIPE; ignored, the write fails and the platform takes its own way out.
 void HookTheWaysOut() {
   static const bool hooked = [] {
     PassedOn = qInstallMessageHandler(SaveBeforeTheEnd);
+    std::signal(SIGPIPE, SIG_IGN);
     std::atexit(SaveNow);
     return true;
   }();

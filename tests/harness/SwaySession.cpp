@@ -91,6 +91,8 @@ std::unique_ptr<ChildProcess> SwaySession::StartProgram(Displays displays,
 }
 
 void SwaySession::EndCompositor() {
+  // XWayland goes with sway, and a connection of the test's own to it would end the test too.
+  FXWayland.reset();
   FSway->Stop(5s);
 }
 
