@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 constexpr int WindowWidth = 632;
 constexpr int WindowHeight = 407;
 constexpr int DesignColourCount = 5;
-constexpr int PointsPerBlockWithNineColours = 70;
 
 // SDL names the thread that feeds an open playback device SDLAudioP<n>.
 constexpr std::string_view AudioThread = "SDLAudioP";
@@ -150,7 +149,7 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
       << "the board changed with the message:\nexpected:\n"
       << ToText(board) << "seen:\n"
       << ToText(after);
-  const int score = PointsPerBlockWithNineColours * (CellCount - BlockCount(after));
+  const int score = PointsPerBlock(9) * (CellCount - BlockCount(after));
   const std::string expectedTable = TableAfterEntries({score});
   std::string table;
   WaitUntil(StepTimeout, [&] {

@@ -18,7 +18,6 @@ using namespace screen_waits;
 
 // How long a Tab may take to show where it went; only the last of a few presses must land.
 constexpr auto TabTimeout = 2s;
-constexpr int PointsPerBlockWithDesignColours = 30;
 
 class KeyboardGame : public ScreenTest {
  protected:
@@ -103,7 +102,7 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
   // The message gets the keyboard; the pointer has not moved since the start.
   ASSERT_EQ(Game().CloseMessage(*message, StepTimeout), "") << "the end message";
 
-  const int score = PointsPerBlockWithDesignColours * (CellCount - BlockCount(board));
+  const int score = PointsPerBlock(5) * (CellCount - BlockCount(board));
   const std::string expected = TableAfterEntries({score});
   const std::filesystem::path table = ProgramFolder() / "plinkar.hs";
   std::string seen;

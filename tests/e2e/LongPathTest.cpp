@@ -129,7 +129,6 @@ TEST_F(LongPath, TheTableIsFoundThroughLinksThatMakeALongPathTogether) {
 // The folder renamed during a game, and a decoy table put where it was: the entry goes beside
 // the program, and the decoy stays as it was.
 TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
-  constexpr int PointsPerBlockWithNineColours = 70;
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed";
   ASSERT_TRUE(WaitUntil(
@@ -146,7 +145,7 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
 
   const std::optional<Window> message = Game().PlayToTheEnd(board, StepTimeout);
   ASSERT_TRUE(message) << "the game showed no end message:\n" << ToText(board);
-  const int score = PointsPerBlockWithNineColours * (CellCount - BlockCount(board));
+  const int score = PointsPerBlock(9) * (CellCount - BlockCount(board));
   ASSERT_EQ(Game().CloseMessage(*message, StepTimeout), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(moved / "plinkar.hs"), TableAfterEntries({score})) << "score " << score;

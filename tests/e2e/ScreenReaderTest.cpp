@@ -19,7 +19,6 @@ using namespace std::chrono_literals;
 using namespace screen_waits;
 
 constexpr int ColoursOfTheGame = 3;  // the fewest, for a short game
-constexpr int PointsPerBlockWithThreeColours = 10;
 constexpr int DesignColours = 5;
 constexpr int TabStops = 5;  // the side panel's controls; the board is reached by an arrow key
 constexpr const char* Caption = " Plinkar";
@@ -192,9 +191,8 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
     board = expected;
     if (message || !FindMove(board)) break;
     FFocus = *focus;
-    const std::string news =
-        BlocksLeftCaption(BlockCount(board)) + ", score " +
-        std::to_string(PointsPerBlockWithThreeColours * (CellCount - BlockCount(board)));
+    const std::string news = BlocksLeftCaption(BlockCount(board)) + ", score " +
+                             std::to_string(PointsPerBlock(3) * (CellCount - BlockCount(board)));
     for (const std::string& text : {BlockName(board, *focus), news})
       ASSERT_TRUE(Session().WaitForSpeech(text, mark))
           << "after move " << moves + 1 << " Orca did not say \"" << text << "\"; it said:\n"

@@ -17,8 +17,6 @@ namespace {
 using namespace screen_waits;
 namespace fs = std::filesystem;
 
-constexpr int PointsPerBlockWithNineColours = 70;
-
 class SessionEnd : public ScreenTest {
  protected:
   void StartAndDeal(const ScreenLaunch& launch = {}) {
@@ -35,7 +33,7 @@ class SessionEnd : public ScreenTest {
     const std::optional<Window> shown = Game().PlayToTheEnd(FBoard, StepTimeout);
     EXPECT_TRUE(shown) << "the game showed no end message:\n" << ToText(FBoard);
     if (shown) message = *shown;
-    return PointsPerBlockWithNineColours * (CellCount - BlockCount(FBoard));
+    return PointsPerBlock(9) * (CellCount - BlockCount(FBoard));
   }
 
   Cells FBoard;

@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 using namespace screen_waits;
 namespace fs = std::filesystem;
 
-constexpr int PointsPerBlockWithFiveColours = 30;
 constexpr int LowestDefaultScore = 200;
 
 // One copy of the game played to its end message on an X server of its own, so neither window
@@ -45,7 +44,7 @@ class Player {
     return !FMessage && (FindMove(FBoard) || WaitForMessage());
   }
 
-  int Score() const { return PointsPerBlockWithFiveColours * (CellCount - BlockCount(FBoard)); }
+  int Score() const { return PointsPerBlock(5) * (CellCount - BlockCount(FBoard)); }
 
   void CloseMessage() {
     ASSERT_TRUE(FMessage);
