@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/SoundCues.h"
 #include "bench/Median.h"
 #include "bench/OffscreenGame.h"
 #include "platform/base/Clock.h"
@@ -93,7 +94,7 @@ void Report(const char* what, const std::vector<Move>& moves) {
 // played on the sound thread, so the window's thread should see no difference; the process's
 // CPU figures include that thread's work.
 void ReportMovesWithOddCues(TForm1& form, const std::string& folder, int moves) {
-  const std::string floop = folder + "floop.wav", pop = folder + "sound005.wav";
+  const std::string floop = folder + MoveCue, pop = folder + DarkMoveCue;
   const struct {
     const char* what;
     std::function<void(const std::string&)> make;

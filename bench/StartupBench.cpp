@@ -83,7 +83,7 @@ class StartupBench {
 
     // The sounds go along where there are any: the floor program has none.
     const Sounds sounds =
-        fs::exists(program.parent_path() / SoundFiles[0]) ? Sounds::Beside : Sounds::Absent;
+        fs::exists(program.parent_path() / CueFiles[0]) ? Sounds::Beside : Sounds::Absent;
     FProgram = CopyProgram(program, FFolder.Path() / "game", {}, sounds);
     if (!oddTable.empty()) PlaceOddTable(oddTable, FFolder.Path() / "game");
   }

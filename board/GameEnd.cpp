@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "assets/SoundCues.h"
 #include "platform/controls/TColorButton.h"
 #include "platform/controls/TEdit.h"
 #include "platform/controls/TVrNum.h"
@@ -31,10 +32,10 @@ bool TForm1::CheckGameOver() {
 
 void TForm1::EndOfMove() {
   if (BlocksLeft == 0) {
-    PlayCue("yeehaaa.wav");
+    PlayCue(WonCue);
     AnnounceEnd("CONGRATULATIONS");
   } else if (!CheckGameOver()) {
-    PlayCue("gameover.wav");
+    PlayCue(LostCue);
     AnnounceEnd("Game Over! No more moves left");
   }
 }

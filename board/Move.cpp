@@ -1,5 +1,6 @@
 // A move: the click on a cell, the marking of its group and the pause before the collapse.
 
+#include "assets/SoundCues.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/Accessibility.h"
 #include "platform/controls/AccessibilityBatch.h"
@@ -52,7 +53,7 @@ void TForm1::b00Click(TComponent* Sender) {
   {
     // A listening reader hears the board once the move is over, not each step of it.
     TAccessibilityBatch held;
-    PlayCue(colour == clMaroon || colour == clNavy ? "sound005.wav" : "floop.wav");
+    PlayCue(colour == clMaroon || colour == clNavy ? DarkMoveCue : MoveCue);
     NextBlock(column, row, colour);
     Pause();
     if (Application->Terminated()) return;  // the window closed during the pause

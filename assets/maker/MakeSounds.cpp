@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "assets/SoundCues.h"
 #include "assets/maker/AssetMaker.h"
 
 namespace {
@@ -129,8 +130,8 @@ std::vector<std::uint8_t> Wave(const Samples& samples) {
 
 void MakeSounds(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  WriteFileBytes(folder / "floop.wav", Wave(Floop()));
-  WriteFileBytes(folder / "sound005.wav", Wave(Pop()));
-  WriteFileBytes(folder / "yeehaaa.wav", Wave(Fanfare()));
-  WriteFileBytes(folder / "gameover.wav", Wave(Lament()));
+  WriteFileBytes(folder / MoveCue, Wave(Floop()));
+  WriteFileBytes(folder / DarkMoveCue, Wave(Pop()));
+  WriteFileBytes(folder / WonCue, Wave(Fanfare()));
+  WriteFileBytes(folder / LostCue, Wave(Lament()));
 }

@@ -62,7 +62,7 @@ class LongPath : public ScreenTest {};
 // The sound files as a perl list.
 std::string SoundList() {
   std::string sounds;
-  for (const char* sound : SoundFiles)
+  for (const char* sound : CueFiles)
     sounds += std::string(sounds.empty() ? "" : ", ") + "'" + sound + "'";
   return sounds;
 }
@@ -70,7 +70,7 @@ std::string SoundList() {
 // What the program's deep folder should hold: the program, its sounds and its table.
 std::vector<std::string> ProgramFolderNames() {
   std::vector<std::string> expected = {"Plinkar", "plinkar.hs"};
-  expected.insert(expected.end(), std::begin(SoundFiles), std::end(SoundFiles));
+  expected.insert(expected.end(), std::begin(CueFiles), std::end(CueFiles));
   std::sort(expected.begin(), expected.end());
   return expected;
 }

@@ -36,7 +36,7 @@ fs::path CopyProgram(const fs::path& programFile, const fs::path& folder,
   fs::copy_file(programFile, program);
   fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
   if (sounds == Sounds::Beside)
-    for (const char* sound : SoundFiles)
+    for (const char* sound : CueFiles)
       fs::copy_file(programFile.parent_path() / sound, folder / sound);
   return program;
 }

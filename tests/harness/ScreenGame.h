@@ -9,13 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "assets/SoundCues.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/XSession.h"
-
-// The sound cues that sit beside the program file.
-inline const char* const SoundFiles[] = {"floop.wav", "sound005.wav", "yeehaaa.wav",
-                                         "gameover.wav"};
 
 // Whether a program file goes without sound files beside it, as a bare Qt window does.
 enum class Sounds { Beside, Absent };

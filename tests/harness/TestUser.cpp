@@ -81,7 +81,7 @@ fs::path TestUser::CopyProgram(const fs::path& programFile, const fs::path& fold
   const fs::path program = ::CopyProgram(programFile, folder, {}, sounds);
   GiveTo(program);
   if (sounds == Sounds::Beside)
-    for (const char* sound : SoundFiles) GiveTo(folder / sound);
+    for (const char* sound : CueFiles) GiveTo(folder / sound);
   return program;
 }
 

@@ -218,7 +218,7 @@ class InstalledGame : public ScreenTest {
     std::set<fs::path> expected{program,          entry,  ScalableIcon(dataHome), Listing(dataHome),
                                 Manual(dataHome), command};
     for (int size : IconSizes) expected.insert(IconFile(dataHome, size));
-    for (const char* sound : SoundFiles) {
+    for (const char* sound : CueFiles) {
       const fs::path file = Prefix() / sound;
       EXPECT_TRUE(ReadFileBytes(file) ==
                   ReadFileBytes(fs::path(PLINKAR_PROGRAM).parent_path() / sound))
