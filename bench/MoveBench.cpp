@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,27 +28,24 @@
 #include "platform/controls/TSpinEdit.h"
 #include "platform/shell/Application.h"
 #include "platform/sound/CueFile.h"
+#include "tests/harness/ScreenBoard.h"
 #include "tests/platform/sound/WavFile.h"
 #include "ui/Plinkar1.h"
 
 namespace {
 
-// A block with an equal neighbour, or none.
-bool FindGroup(TForm1& form, int& column, int& row) {
+// The window's board as the screen tests read it, so a move is found as they find one.
+Cells BoardOf(TForm1& form) {
+  Cells cells;
   for (int c = 0; c < ColumnCount; ++c) {
     for (int r = 0; r < RowCount; ++r) {
-      const TColor colour = form.Cell(c, r).Color();
-      if (colour == EmptyColour) continue;
-      const bool right = c + 1 < ColumnCount && form.Cell(c + 1, r).Color() == colour;
-      const bool down = r + 1 < RowCount && form.Cell(c, r + 1).Color() == colour;
-      if (right || down) {
-        column = c;
-        row = r;
-        return true;
-      }
+      const auto colour =
+          std::find(BlockColours.begin(), BlockColours.end(), form.Cell(c, r).Color());
+      cells[c][r] = colour == BlockColours.end() ? EmptyCell
+                                                 : static_cast<int>(colour - BlockColours.begin());
     }
   }
-  return false;
+  return cells;
 }
 
 struct Move {
@@ -60,9 +58,10 @@ std::vector<Move> PlayMoves(TForm1& form, int moves, bool keyboard = false) {
   std::vector<Move> result;
   while (static_cast<int>(result.size()) < moves) {
     form.bStartClick(nullptr);
-    int c, r;
+    std::optional<CellPosition> at;
     while (static_cast<int>(result.size()) < moves && form.CheckGameOver() &&
-           FindGroup(form, c, r)) {
+           (at = FindMove(BoardOf(form)))) {
+      const int c = at->Column, r = at->Row;
       const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
       if (keyboard) {
         form.Cell(c, r).SetFocus();
