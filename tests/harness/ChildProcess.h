@@ -1,8 +1,8 @@
 #pragma once
 
 // A program started with its own arguments, environment and current directory, its output
-// going to a file: the installer, `make`, the game on a test's screen or a benchmark's, or the
-// game under valgrind.
+// going to a file: the installer, `make`, the game on a test's screen or a benchmark's, under
+// valgrind, on a Wayland compositor or beside Orca, and the desktops' own servers and tools.
 
 #include <sys/types.h>
 
