@@ -99,7 +99,7 @@ TEST(Activation, ColoursTheHiddenCellsFromTheSeededGenerator) {
   GameWindow game;
   ASSERT_EQ(game->ColourCount(), 5);
   Randomize();  // the seed the activation took from the same reading
-  EXPECT_EQ(CellColours(game.form()), NextBoard(9));
+  EXPECT_EQ(CellColours(game.Form()), NextBoard(9));
 }
 
 // The same clock reading deals the same boards, another reading other boards: the seed is
@@ -109,7 +109,7 @@ TEST(Activation, SeedsTheGeneratorFromTheClock) {
     StoppedClock clock(reading);
     GameWindow game;
     QTest::mouseClick(game->bStart, Qt::LeftButton);
-    return game.board();
+    return game.Board();
   };
   const std::vector<std::string> first = dealtAt(1000);
   EXPECT_EQ(dealtAt(1000), first);
@@ -120,7 +120,7 @@ TEST(Activation, SeedsTheGeneratorFromTheClock) {
 TEST(Activation, RunsOnceOnly) {
   GameWindow game;
   QTest::mouseClick(game->bStart, Qt::LeftButton);
-  ASSERT_EQ(VisibleCells(game.form()), 140);
+  ASSERT_EQ(VisibleCells(game.Form()), 140);
 
   // Hiding and showing, another window taking the focus, minimising and restoring: a second
   // activation would hide the dealt board again.
@@ -135,7 +135,7 @@ TEST(Activation, RunsOnceOnly) {
   game->showNormal();
   game->activateWindow();
   QTest::qWait(20);
-  EXPECT_EQ(VisibleCells(game.form()), 140);
+  EXPECT_EQ(VisibleCells(game.Form()), 140);
 }
 
 class DealTest : public ::testing::TestWithParam<int> {};
@@ -151,10 +151,10 @@ TEST_P(DealTest, UsesTheFirstNColoursAndShowsAll) {
   const std::vector<std::string> dealt = ComingDeals(n, 1)[0];
   QTest::mouseClick(game->bStart, Qt::LeftButton);
 
-  EXPECT_EQ(game.board(), dealt);
+  EXPECT_EQ(game.Board(), dealt);
   const std::set<TColor> expected(BlockColours.begin(), BlockColours.begin() + n);
-  EXPECT_EQ(ColoursOnBoard(game.form()), expected);  // 140 cells: every colour shows up
-  EXPECT_EQ(VisibleCells(game.form()), 140);
+  EXPECT_EQ(ColoursOnBoard(game.Form()), expected);  // 140 cells: every colour shows up
+  EXPECT_EQ(VisibleCells(game.Form()), 140);
   EXPECT_EQ(game->bteller->Caption(), "140 blocks left");
   EXPECT_EQ(game->vScore->Value(), 0);
   EXPECT_EQ(game->BlocksLeft, 140);
@@ -168,15 +168,15 @@ TEST(Deal, SecondPressDealsAFreshBoard) {
   GameWindow game;
   const auto deals = ComingDeals(5, 2);
   QTest::mouseClick(game->bStart, Qt::LeftButton);
-  std::vector<std::string> first = game.board();
+  std::vector<std::string> first = game.Board();
   EXPECT_EQ(first, deals[0]);
   game->Cell(0, 9).SetColor(EmptyColour);
   game->Cell(0, 9).SetVisible(false);
   game->BlocksLeft = 139;
   QTest::mouseClick(game->bStart, Qt::LeftButton);
-  EXPECT_NE(game.board(), first);
-  EXPECT_EQ(game.board(), deals[1]);
-  EXPECT_EQ(VisibleCells(game.form()), 140);
+  EXPECT_NE(game.Board(), first);
+  EXPECT_EQ(game.Board(), deals[1]);
+  EXPECT_EQ(VisibleCells(game.Form()), 140);
   EXPECT_EQ(game->BlocksLeft, 140);
 }
 
@@ -199,7 +199,7 @@ TEST_P(TypedColourCount, IsReadWithinThreeToNine) {
 
   EXPECT_EQ(game->ColourCount(), GetParam().colours);
   const std::set<TColor> expected(BlockColours.begin(), BlockColours.begin() + GetParam().colours);
-  EXPECT_EQ(ColoursOnBoard(game.form()), expected);
+  EXPECT_EQ(ColoursOnBoard(game.Form()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spinner, TypedColourCount,

@@ -33,7 +33,7 @@ class CheckGameOverTest : public ::testing::TestWithParam<MoveLeftCase> {};
 
 TEST_P(CheckGameOverTest, FindsAPairOfEqualNeighbours) {
   GameWindow game;
-  game.setBoard(GetParam().board);
+  game.SetBoard(GetParam().board);
   EXPECT_EQ(game->CheckGameOver(), GetParam().moveExists);
 }
 
@@ -62,33 +62,33 @@ struct Snapshot {
 };
 
 Snapshot Take(GameWindow& game) {
-  return {game.board(), game->bteller->Caption(), game->vScore->Value()};
+  return {game.Board(), game->bteller->Caption(), game->vScore->Value()};
 }
 
 TEST(Ending, ClearingTheBoardIsWon) {
   FastClock clock;
   GameWindow game;
-  game.setBoard({E, E, E, E, E, E, E, E, E, "gg............"});
+  game.SetBoard({E, E, E, E, E, E, E, E, E, "gg............"});
   DialogAnswerer answerer;
-  game.click(1, 9);
+  game.Click(1, 9);
 
   ASSERT_EQ(answerer.Seen().size(), 1u);
   EXPECT_EQ(answerer.Seen()[0].text, "CONGRATULATIONS");
   EXPECT_EQ(answerer.Seen()[0].objectName, "MessageDialog");
-  EXPECT_EQ(game.board(), std::vector<std::string>(10, E));
+  EXPECT_EQ(game.Board(), std::vector<std::string>(10, E));
   EXPECT_EQ(game->bteller->Caption(), "0 blocks left");
   EXPECT_EQ(game->BlocksLeft, 0);
   // 140 removed blocks at 30 points enter the table at the top.
-  EXPECT_EQ(ReadFileBytes(game.dataDir() + "plinkar.hs").substr(0, 20), "1. 4200 - Vostel\r\n2.");
+  EXPECT_EQ(ReadFileBytes(game.DataDir() + "plinkar.hs").substr(0, 20), "1. 4200 - Vostel\r\n2.");
 }
 
 TEST(Ending, LosingMoveLeavesTheBoardAsItWas) {
   FastClock clock;
   GameWindow game;
-  game.setBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
+  game.SetBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
   std::vector<Snapshot> whileOpen;
   DialogAnswerer answerer([&](const AnsweredDialog&) { whileOpen.push_back(Take(game)); });
-  game.click(0, 9);
+  game.Click(0, 9);
 
   ASSERT_EQ(answerer.Seen().size(), 1u);
   EXPECT_EQ(answerer.Seen()[0].text, GameOver);
@@ -117,8 +117,8 @@ TEST_P(EndingOrder, CueThenMessageThenEntry) {
   FastClock clock;
   GameWindow game;
   PlayedSounds played;
-  game.setBoard(ending.board);
-  const std::string path = game.dataDir() + "plinkar.hs";
+  game.SetBoard(ending.board);
+  const std::string path = game.DataDir() + "plinkar.hs";
   const std::string tableBefore = ReadFileBytes(path);
   const std::vector<std::string> listBefore = game->Memo1->Lines();
 
@@ -129,12 +129,12 @@ TEST_P(EndingOrder, CueThenMessageThenEntry) {
     tableWhileOpen = ReadFileBytes(path);
     listWhileOpen = game->Memo1->Lines();
   });
-  game.click(0, 9);
+  game.Click(0, 9);
 
   ASSERT_EQ(answerer.Seen().size(), 1u);
   EXPECT_EQ(answerer.Seen()[0].text, ending.message);
   EXPECT_EQ(cuesWhileOpen,
-            (std::vector<std::string>{game.dataDir() + "floop.wav", game.dataDir() + ending.cue}));
+            (std::vector<std::string>{game.DataDir() + "floop.wav", game.DataDir() + ending.cue}));
   EXPECT_EQ(tableWhileOpen, tableBefore);
   EXPECT_EQ(listWhileOpen, listBefore);
 
@@ -166,15 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Ending, ClicksAfterALossEnterTheScoreAgain) {
   FastClock clock;
   GameWindow game;
-  game.setBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
+  game.SetBoard({E, E, E, E, E, E, E, E, "ry............", "gg............"});
   DialogAnswerer answerer;
-  game.click(0, 9);  // lost: 4140
+  game.Click(0, 9);  // lost: 4140
   game->Edit1->SetText("Ann");
-  game.click(0, 9);  // the same score again, by another name
+  game.Click(0, 9);  // the same score again, by another name
 
   ASSERT_EQ(answerer.Seen().size(), 2u);
   EXPECT_EQ(answerer.Seen()[1].text, GameOver);
-  const std::string table = ReadFileBytes(game.dataDir() + "plinkar.hs");
+  const std::string table = ReadFileBytes(game.DataDir() + "plinkar.hs");
   EXPECT_EQ(table.substr(0, 42), "1. 4140 - Vostel\r\n2. 4140 - Ann\r\n3. 1000 -");
 }
 
@@ -183,21 +183,21 @@ TEST(Ending, RescaledScoreIsOfferedAfterALoss) {
   GameWindow game;
   std::vector<std::string> rows(10, std::string(14, 'g'));
   rows[0][13] = 'r';
-  game.setBoard(rows);
+  game.SetBoard(rows);
   game->SpinEdit1->SetValue(3);
   DialogAnswerer answerer;
-  game.click(0, 0);  // 139 removed with 3 colours: 1390, one block left
+  game.Click(0, 0);  // 139 removed with 3 colours: 1390, one block left
   EXPECT_EQ(game->bteller->Caption(), "1 blocks left");
   EXPECT_EQ(game->vScore->Value(), 1390);
 
   game->SpinEdit1->SetValue(9);
-  game.click(1, 9);  // the last block, now in column 1
+  game.Click(1, 9);  // the last block, now in column 1
   EXPECT_EQ(game->vScore->Value(), 9730);
 
   ASSERT_EQ(answerer.Seen().size(), 2u);
   EXPECT_EQ(answerer.Seen()[0].text, GameOver);
   EXPECT_EQ(answerer.Seen()[1].text, GameOver);
-  EXPECT_EQ(ReadFileBytes(game.dataDir() + "plinkar.hs").substr(0, 36),
+  EXPECT_EQ(ReadFileBytes(game.DataDir() + "plinkar.hs").substr(0, 36),
             "1. 9730 - Vostel\r\n2. 1390 - Vostel\r\n");
 }
 

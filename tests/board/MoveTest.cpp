@@ -29,11 +29,11 @@ TEST_P(MoveTest, ClickGivesBoardCounterAndScore) {
   const MoveCase& m = GetParam();
   FastClock clock;
   GameWindow game;
-  game.setBoard(m.before);
+  game.SetBoard(m.before);
   DialogAnswerer answerer;
-  for (auto [c, r] : m.clicks) game.click(c, r);
+  for (auto [c, r] : m.clicks) game.Click(c, r);
 
-  EXPECT_EQ(game.board(), m.after);
+  EXPECT_EQ(game.Board(), m.after);
   EXPECT_EQ(game->BlocksLeft, m.blocksLeft);
   EXPECT_EQ(game->bteller->Caption(), std::to_string(m.blocksLeft) + " blocks left");
   EXPECT_EQ(game->vScore->Value(), m.score);
@@ -219,16 +219,16 @@ TEST(Score, FollowsTheSpinnerAtEachCollapse) {
   std::vector<std::string> rows = Checkerboard();
   rows[9].replace(0, 12, std::string(12, 'g'));  // 12 green along the bottom
   rows[0].replace(0, 8, std::string(8, 't'));    // 8 teal along the top
-  game.setBoard(rows);
+  game.SetBoard(rows);
   DialogAnswerer answerer;
 
   game->SpinEdit1->SetValue(3);
-  game.click(0, 9);
+  game.Click(0, 9);
   EXPECT_EQ(game->vScore->Value(), 120);
   EXPECT_EQ(game->bteller->Caption(), "128 blocks left");
 
   game->SpinEdit1->SetValue(9);
-  game.click(0, 1);  // the teal row fell by one
+  game.Click(0, 1);  // the teal row fell by one
   EXPECT_EQ(game->vScore->Value(), 1400);
   EXPECT_EQ(game->bteller->Caption(), "120 blocks left");
   EXPECT_TRUE(answerer.Seen().empty());

@@ -63,14 +63,14 @@ TEST_P(RandomGames, EveryMoveLeavesWhatTheRulesMakeOfTheBoard) {
   game->hide();
   for (int g = 0; g < GamesPerColourCount; ++g) {
     Cells board = RandomBoard(colours, random);
-    game.setBoard(Rows(board));
+    game.SetBoard(Rows(board));
     game->vScore->SetValue(0);
     while (const std::optional<CellPosition> at = RandomMove(board, random)) {
       const Cells before = board;
       board = AfterMove(board, *at);
       game->b00Click(&game->Cell(at->Column, at->Row));
       const int left = BlockCount(board);
-      ASSERT_EQ(game.board(), Rows(board)) << "the move on " << Where(at) << " of\n"
+      ASSERT_EQ(game.Board(), Rows(board)) << "the move on " << Where(at) << " of\n"
                                            << ToText(before);
       ASSERT_EQ(game->BlocksLeft, left);
       ASSERT_EQ(game->bteller->Caption(), std::to_string(left) + " blocks left");

@@ -24,10 +24,10 @@ TEST_P(MoveCue, DependsOnTheClickedColour) {
   PlayedSounds played;
   std::string bottom = "  ry..........";
   bottom[0] = bottom[1] = GetParam().letter;
-  game.setBoard({E, E, E, E, E, E, E, E, "yr............", bottom});
+  game.SetBoard({E, E, E, E, E, E, E, E, "yr............", bottom});
   DialogAnswerer answerer;
-  game.click(0, 9);
-  EXPECT_EQ(played.files, std::vector<std::string>{game.dataDir() + GetParam().file});
+  game.Click(0, 9);
+  EXPECT_EQ(played.files, std::vector<std::string>{game.DataDir() + GetParam().file});
   EXPECT_TRUE(answerer.Seen().empty());
 }
 
@@ -44,11 +44,11 @@ TEST(EndCue, WonAndLostGamesHaveTheirOwn) {
   GameWindow game;
   PlayedSounds played;
   DialogAnswerer answerer;
-  game.setBoard({E, E, E, E, E, E, E, E, "ry............", "nn............"});
-  game.click(0, 9);  // lost: red and yellow are left
-  game.setBoard({E, E, E, E, E, E, E, E, E, "mm............"});
-  game.click(0, 9);  // won
-  const std::string dir = game.dataDir();
+  game.SetBoard({E, E, E, E, E, E, E, E, "ry............", "nn............"});
+  game.Click(0, 9);  // lost: red and yellow are left
+  game.SetBoard({E, E, E, E, E, E, E, E, E, "mm............"});
+  game.Click(0, 9);  // won
+  const std::string dir = game.DataDir();
   EXPECT_EQ(played.files, (std::vector<std::string>{dir + "sound005.wav", dir + "gameover.wav",
                                                     dir + "sound005.wav", dir + "yeehaaa.wav"}));
 }
@@ -59,8 +59,8 @@ TEST(SoundBox, UncheckedMeansSilence) {
   PlayedSounds played;
   DialogAnswerer answerer;
   game->xSound->SetChecked(false);
-  game.setBoard({E, E, E, E, E, E, E, E, E, "gg............"});
-  game.click(0, 9);  // a move and a won game
+  game.SetBoard({E, E, E, E, E, E, E, E, E, "gg............"});
+  game.Click(0, 9);  // a move and a won game
   EXPECT_TRUE(played.files.empty());
   EXPECT_EQ(answerer.Seen().size(), 1u);
 }

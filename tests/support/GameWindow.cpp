@@ -46,7 +46,7 @@ GameWindow::~GameWindow() {
   Application->SetExeNameForTests({});
 }
 
-void GameWindow::setBoard(const std::vector<std::string>& rows) {
+void GameWindow::SetBoard(const std::vector<std::string>& rows) {
   if (rows.size() != RowCount) throw std::invalid_argument("a board has ten rows");
   int blocks = 0;
   for (int r = 0; r < RowCount; ++r) {
@@ -62,7 +62,7 @@ void GameWindow::setBoard(const std::vector<std::string>& rows) {
   FForm->bteller->SetCaption(std::to_string(blocks) + " blocks left");
 }
 
-std::vector<std::string> GameWindow::board() const {
+std::vector<std::string> GameWindow::Board() const {
   std::vector<std::string> rows(RowCount, std::string(ColumnCount, ' '));
   for (int r = 0; r < RowCount; ++r) {
     for (int c = 0; c < ColumnCount; ++c) {
@@ -74,11 +74,11 @@ std::vector<std::string> GameWindow::board() const {
   return rows;
 }
 
-void GameWindow::click(int column, int row) {
+void GameWindow::Click(int column, int row) {
   QTest::mouseClick(&FForm->Cell(column, row), Qt::LeftButton);
 }
 
-bool GameWindow::activate() {
+bool GameWindow::Activate() {
   FForm->activateWindow();
   return QTest::qWaitForWindowActive(FForm.get());
 }

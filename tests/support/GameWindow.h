@@ -15,20 +15,20 @@ class GameWindow {
   GameWindow();
   ~GameWindow();
 
-  TForm1& form() { return *FForm; }
+  TForm1& Form() { return *FForm; }
   TForm1* operator->() { return FForm.get(); }
-  const std::string& dataDir() const { return FDataDir; }
+  const std::string& DataDir() const { return FDataDir; }
 
   // Lays out a board spelt in tests/support/BoardLetters.h. The counter and BlocksLeft are set to
   // the number of blocks.
-  void setBoard(const std::vector<std::string>& rows);
+  void SetBoard(const std::vector<std::string>& rows);
   // The board in the same letters. A cell that breaks the rule "hidden exactly when white"
   // shows as 'W' (white but visible) or '?' (hidden but coloured).
-  std::vector<std::string> board() const;
+  std::vector<std::string> Board() const;
   // A real left click in the middle of the cell.
-  void click(int column, int row);
+  void Click(int column, int row);
   // Makes the window the active one, which the keyboard needs; false when it does not become so.
-  bool activate();
+  bool Activate();
 
  private:
   std::unique_ptr<TForm1> FForm;

@@ -104,7 +104,7 @@ TEST(ScreenReader, IsListening) {
 // The road of one click: b37 and b38 are green, the seven blocks above fall by two rows.
 TEST(ScreenReader, HearsWhatAMoveDidToTheCellsAndTheScore) {
   GameWindow game;
-  game.setBoard(RoadOfOneClick());
+  game.SetBoard(RoadOfOneClick());
   TColorButton& b37 = game->Cell(3, 7);
   EXPECT_EQ(NameOf(&b37), "green, column 3, row 7");
   EXPECT_EQ(ValueOf(&b37), "green");
@@ -114,7 +114,7 @@ TEST(ScreenReader, HearsWhatAMoveDidToTheCellsAndTheScore) {
 
   Listener listener;
   FastClock clock;
-  game.click(3, 7);
+  game.Click(3, 7);
   EXPECT_EQ(NameOf(&b37), "yellow, column 3, row 7");
   EXPECT_EQ(ValueOf(&b37), "yellow");
   EXPECT_EQ(NameOf(&game->Cell(3, 0)), "empty, column 3, row 0");
@@ -147,11 +147,11 @@ TEST(ScreenReader, HearsEachCellOnceAfterAColumnShift) {
   std::vector<std::string> rows = Checkerboard();
   for (std::string& row : rows) row[0] = 'g';
   rows[8][6] = rows[9][6] = 'p';
-  game.setBoard(rows);
+  game.SetBoard(rows);
 
   Listener listener;
   FastClock clock;
-  game.click(0, 0);
+  game.Click(0, 0);
   for (int column = 0; column < ColumnCount; ++column) {
     for (int row = 0; row < RowCount; ++row) {
       TColorButton* cell = &game->Cell(column, row);
@@ -165,8 +165,8 @@ TEST(ScreenReader, HearsEachCellOnceAfterAColumnShift) {
 
 TEST(ScreenReader, FollowsTheFocusOverTheBoard) {
   GameWindow game;
-  game.setBoard(Checkerboard());
-  ASSERT_TRUE(game.activate());
+  game.SetBoard(Checkerboard());
+  ASSERT_TRUE(game.Activate());
   game->Cell(5, 5).SetFocus();
   Listener listener;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
@@ -190,7 +190,7 @@ class ControlNames : public ::testing::TestWithParam<Named> {};
 TEST_P(ControlNames, AreTheirCaptions) {
   const Named& n = GetParam();
   GameWindow game;
-  QWidget* widget = n.widget(game.form());
+  QWidget* widget = n.widget(game.Form());
   EXPECT_EQ(NameOf(widget), n.name);
   if (n.value) {
     EXPECT_EQ(ValueOf(widget), *n.value);
@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
 // was, the cell comes back as a new accessible object with the news as its description.
 TEST(ScreenReader, HearsTheMoveWithTheFocusedBlock) {
   GameWindow game;
-  game.setBoard(RoadOfOneClick());
-  ASSERT_TRUE(game.activate());
+  game.SetBoard(RoadOfOneClick());
+  ASSERT_TRUE(game.Activate());
   TColorButton& b37 = game->Cell(3, 7);
   b37.SetFocus();
   const QAccessible::Id before = IdOf(&b37);
@@ -246,8 +246,8 @@ TEST(ScreenReader, HearsTheMoveWithTheBlockTheFocusWentTo) {
   rows[7] = "r.............";
   rows[8] = "g.............";
   rows[9] = "g..........pp.";
-  game.setBoard(rows);
-  ASSERT_TRUE(game.activate());
+  game.SetBoard(rows);
+  ASSERT_TRUE(game.Activate());
   game->Cell(0, 8).SetFocus();
   Listener listener;
   FastClock clock;
@@ -263,12 +263,12 @@ TEST(ScreenReader, HearsTheMoveWithTheBlockTheFocusWentTo) {
 // A click takes no focus: the player's name field keeps it and is not presented again.
 TEST(ScreenReader, HearsNoRepeatOfAFieldAfterAClick) {
   GameWindow game;
-  game.setBoard(RoadOfOneClick());
-  ASSERT_TRUE(game.activate());
+  game.SetBoard(RoadOfOneClick());
+  ASSERT_TRUE(game.Activate());
   game->Edit1->setFocus();
   Listener listener;
   FastClock clock;
-  game.click(3, 7);
+  game.Click(3, 7);
   ASSERT_EQ(NameOf(game->bteller), "138 blocks left");
   ASSERT_EQ(QApplication::focusWidget(), game->Edit1);
   EXPECT_EQ(listener.Count(game->Edit1, QAccessible::Focus), 0);
@@ -276,8 +276,8 @@ TEST(ScreenReader, HearsNoRepeatOfAFieldAfterAClick) {
 
 TEST(ScreenReader, HearsThatALoneBlockRemovedNothing) {
   GameWindow game;
-  game.setBoard(RoadOfOneClick());  // a move is left, so no end message
-  ASSERT_TRUE(game.activate());
+  game.SetBoard(RoadOfOneClick());  // a move is left, so no end message
+  ASSERT_TRUE(game.Activate());
   TColorButton& cell = game->Cell(5, 5);
   cell.SetFocus();
   Listener listener;
@@ -293,8 +293,8 @@ TEST(ScreenReader, HearsTheDeal) {
   GameWindow game;
   std::vector<std::string> rows(RowCount, EmptyRow);
   rows[9] = "gg.........pp.";
-  game.setBoard(rows);
-  ASSERT_TRUE(game.activate());
+  game.SetBoard(rows);
+  ASSERT_TRUE(game.Activate());
   game->bStart->SetFocus();
   Listener listener;
   QTest::keyClick(game->bStart, Qt::Key_Space);
@@ -306,7 +306,7 @@ TEST(ScreenReader, HearsTheDeal) {
 
 TEST(ScreenReader, HearsEachStepOfTheSpinner) {
   GameWindow game;
-  ASSERT_TRUE(game.activate());
+  ASSERT_TRUE(game.Activate());
   QWidget* editor = game->SpinEdit1->Editor();
   editor->setFocus();
   QAccessibleInterface* spinner = QAccessible::queryAccessibleInterface(editor);
@@ -330,7 +330,7 @@ TEST(ScreenReader, HearsEachStepOfTheSpinner) {
 // Qt reads a window of its own as a filler, and Orca then finds no title to read.
 TEST(ScreenReader, ReadsTheWindowAsAFrameWithItsCaption) {
   GameWindow game;
-  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&game.form());
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&game.Form());
   EXPECT_EQ(window->role(), QAccessible::Window);
   EXPECT_EQ(window->text(QAccessible::Name), " Plinkar");
 }
@@ -339,8 +339,8 @@ TEST(ScreenReader, ReadsTheWindowAsAFrameWithItsCaption) {
 // tells whether it is on.
 TEST(ScreenReader, ReadsTheBoardsMenuAsAMenuWithItsCheckItemAndItsState) {
   GameWindow game;
-  game.setBoard(Checkerboard());
-  ASSERT_TRUE(game.activate());
+  game.SetBoard(Checkerboard());
+  ASSERT_TRUE(game.Activate());
   game->Cell(5, 5).SetFocus();
   for (const bool checked : {false, true}) {
     SCOPED_TRACE(checked ? "shapes on" : "shapes off");
@@ -367,7 +367,7 @@ TEST(ScreenReader, HearsTheMessageOfTheEnd) {
   GameWindow game;
   std::vector<std::string> rows(RowCount, EmptyRow);
   rows[9] = "gg............";
-  game.setBoard(rows);
+  game.SetBoard(rows);
   FastClock clock;
   std::string description, labelText;
   QAccessible::Role role = QAccessible::NoRole;
@@ -383,7 +383,7 @@ TEST(ScreenReader, HearsTheMessageOfTheEnd) {
       if (dialog->child(i)->role() == QAccessible::StaticText)
         labelText = dialog->child(i)->text(QAccessible::Name).toStdString();
   });
-  game.click(0, 9);
+  game.Click(0, 9);
   ASSERT_EQ(answerer.Seen().size(), 1u);
   EXPECT_EQ(role, QAccessible::Dialog);
   EXPECT_EQ(place, onScreen);

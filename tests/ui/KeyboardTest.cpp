@@ -34,7 +34,7 @@ Place FocusedCell(GameWindow& game) {
 }
 
 void Focus(GameWindow& game, Place p) {
-  ASSERT_TRUE(game.activate());
+  ASSERT_TRUE(game.Activate());
   game->Cell(p.column, p.row).SetFocus();
   ASSERT_EQ(FocusedCell(game), p);
 }
@@ -71,11 +71,11 @@ class ArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
 TEST_P(ArrowKeys, MoveTheFocusToTheNearestBlock) {
   const ArrowCase& c = GetParam();
   GameWindow game;
-  game.setBoard(Gaps);
+  game.SetBoard(Gaps);
   Focus(game, c.from);
   Press(c.key);
   EXPECT_EQ(FocusedCell(game), c.to);
-  EXPECT_EQ(game.board(), Gaps) << "a key that moves the focus must not play";
+  EXPECT_EQ(game.Board(), Gaps) << "a key that moves the focus must not play";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,12 +126,12 @@ class FocusThroughAMove : public ::testing::TestWithParam<FocusCase> {};
 TEST_P(FocusThroughAMove, StaysOnTheBoard) {
   const FocusCase& c = GetParam();
   GameWindow game;
-  game.setBoard(c.board);
+  game.SetBoard(c.board);
   Focus(game, c.focused);
   FastClock clock;
   DialogAnswerer answerer;
   Press(c.key);
-  EXPECT_NE(game.board(), c.board) << "the key played no move";
+  EXPECT_NE(game.Board(), c.board) << "the key played no move";
   EXPECT_EQ(FocusedCell(game), c.after);
   EXPECT_TRUE(game->Cell(c.after.column, c.after.row).Visible());
   EXPECT_TRUE(answerer.Seen().empty());
@@ -171,10 +171,10 @@ TEST(FocusThroughAMove, AMouseMoveKeepsTheFocusOnTheBoard) {
   GameWindow game;
   const std::vector<std::string> board =
       LowBoard({{{13, 7}, 'g'}, {{13, 8}, 'g'}, {{0, 9}, 'p'}, {{0, 8}, 'p'}});
-  game.setBoard(board);
+  game.SetBoard(board);
   Focus(game, {13, 8});
   FastClock clock;
-  game.click(13, 7);
+  game.Click(13, 7);
   EXPECT_EQ(FocusedCell(game), (Place{12, 8}));
 }
 
@@ -182,7 +182,7 @@ TEST(FocusThroughAMove, AWonGameHandsTheFocusToStartGame) {
   GameWindow game;
   std::vector<std::string> rows(RowCount, EmptyRow);
   rows[9] = "gg............";
-  game.setBoard(rows);
+  game.SetBoard(rows);
   Focus(game, {1, 9});
   FastClock clock;
   QWidget* focusWhileShown = nullptr;
@@ -199,7 +199,7 @@ TEST(FocusThroughAMove, AWonGameHandsTheFocusToStartGame) {
 TEST(StartGame, AnArrowKeyReachesTheBoardAfterTheDeal) {
   for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
     GameWindow game;
-    ASSERT_TRUE(game.activate());
+    ASSERT_TRUE(game.Activate());
     game->bStart->SetFocus();
     Press(Qt::Key_Space);
     ASSERT_EQ(QApplication::focusWidget(), game->bStart);
@@ -210,7 +210,7 @@ TEST(StartGame, AnArrowKeyReachesTheBoardAfterTheDeal) {
 
 TEST(StartGame, AnArrowKeyBeforeTheFirstDealStaysOnIt) {
   GameWindow game;
-  ASSERT_TRUE(game.activate());
+  ASSERT_TRUE(game.Activate());
   game->bStart->SetFocus();
   Press(Qt::Key_Left);
   EXPECT_EQ(QApplication::focusWidget(), game->bStart);
@@ -229,8 +229,8 @@ std::vector<QWidget*> TabChain(GameWindow& game, const std::vector<std::string>&
 
 TEST(TabOrder, RunsThroughTheSidePanelAndTheBlocks) {
   GameWindow game;
-  game.setBoard(Gaps);
-  ASSERT_TRUE(game.activate());
+  game.SetBoard(Gaps);
+  ASSERT_TRUE(game.Activate());
   const std::vector<QWidget*> chain = TabChain(game, Gaps);
   game->Memo1->setFocus();
   for (std::size_t i = 1; i <= chain.size(); ++i) {

@@ -43,21 +43,21 @@ TEST(RoadOfOneClick, GreenPairInColumnThree) {
   rows[7][3] = 'g';
   rows[8][3] = 'g';
   rows[9][12] = rows[9][13] = 'p';  // a move is left afterwards
-  game.setBoard(rows);
+  game.SetBoard(rows);
   // The board as set is on the screen before the click, so nothing left to paint from the
   // deal can bring the marked pair to the screen during the pause.
   ASSERT_TRUE(QTest::qWaitFor([&] {
-    return ShownAt(game.form(), 3, 7) == clGreen && ShownAt(game.form(), 3, 8) == clGreen;
+    return ShownAt(game.Form(), 3, 7) == clGreen && ShownAt(game.Form(), 3, 8) == clGreen;
   }));
 
   std::vector<std::string> whilePaused;
   bool whiteOnScreen = false;
   After(150, [&] {
-    whilePaused = game.board();
-    whiteOnScreen = ShownAt(game.form(), 3, 7) == clWhite && ShownAt(game.form(), 3, 8) == clWhite;
+    whilePaused = game.Board();
+    whiteOnScreen = ShownAt(game.Form(), 3, 7) == clWhite && ShownAt(game.Form(), 3, 8) == clWhite;
   });
   DialogAnswerer answerer;
-  game.click(3, 7);
+  game.Click(3, 7);
 
   std::vector<std::string> marked = rows;
   marked[7][3] = marked[8][3] = 'W';
@@ -67,7 +67,7 @@ TEST(RoadOfOneClick, GreenPairInColumnThree) {
   std::vector<std::string> expected = rows;
   for (int r = 8; r >= 2; --r) expected[r][3] = rows[r - 2][3];
   expected[0][3] = expected[1][3] = '.';
-  EXPECT_EQ(game.board(), expected);
+  EXPECT_EQ(game.Board(), expected);
   EXPECT_EQ(game->bteller->Caption(), "138 blocks left");
   EXPECT_EQ(game->BlocksLeft, 138);
   EXPECT_EQ(game->vScore->Value(), 60);
@@ -104,7 +104,7 @@ TEST_P(PauseTest, EndsAtTheFirstReadingPastTheDeadline) {
   SetClockSource([clock] { return (*clock)(); });
   bool handled = false;
   QMetaObject::invokeMethod(
-      &game.form(), [&] { handled = true; }, Qt::QueuedConnection);
+      &game.Form(), [&] { handled = true; }, Qt::QueuedConnection);
   // Wakes the pause's wait now and then: a pause that waits for a deadline it has missed
   // reads the clock again, gets the top of the count and ends.
   QTimer wake;
@@ -128,17 +128,17 @@ TEST(ClicksDuringAMove, AnotherCellIsIgnored) {
   std::vector<std::string> rows = Checkerboard();
   rows[9][0] = rows[9][1] = 'g';
   rows[9][10] = rows[9][11] = 't';
-  game.setBoard(rows);
-  After(100, [&] { game.click(10, 9); });
+  game.SetBoard(rows);
+  After(100, [&] { game.Click(10, 9); });
   DialogAnswerer answerer;
-  game.click(0, 9);
+  game.Click(0, 9);
 
   std::vector<std::string> expected = rows;
   for (int c : {0, 1}) {
     for (int r = 9; r >= 1; --r) expected[r][c] = rows[r - 1][c];
     expected[0][c] = '.';
   }
-  EXPECT_EQ(game.board(), expected);  // the teal pair is still there
+  EXPECT_EQ(game.Board(), expected);  // the teal pair is still there
   EXPECT_EQ(game->bteller->Caption(), "138 blocks left");
 }
 
@@ -146,19 +146,19 @@ TEST(ClicksDuringAMove, MarkedCellDoesNothing) {
   GameWindow game;
   std::vector<std::string> rows = Checkerboard();
   rows[9][0] = rows[9][1] = 'g';
-  game.setBoard(rows);
-  After(100, [&] { game.click(1, 9); });  // white now
+  game.SetBoard(rows);
+  After(100, [&] { game.Click(1, 9); });  // white now
   DialogAnswerer answerer;
-  game.click(0, 9);
+  game.Click(0, 9);
   EXPECT_EQ(game->bteller->Caption(), "138 blocks left");
   EXPECT_EQ(game->vScore->Value(), 60);
 
   // Outside a move too, a white cell is no block: nothing is marked, nothing collapses.
   game->Cell(5, 9).SetColor(clWhite);
-  const std::vector<std::string> before = game.board();
+  const std::vector<std::string> before = game.Board();
   game->bteller->SetCaption("unchanged");
-  game.click(5, 9);
-  EXPECT_EQ(game.board(), before);
+  game.Click(5, 9);
+  EXPECT_EQ(game.Board(), before);
   EXPECT_EQ(game->bteller->Caption(), "unchanged");
 }
 
@@ -166,14 +166,14 @@ TEST(ClicksDuringAMove, StartGameDealsAFreshBoard) {
   GameWindow game;
   std::vector<std::string> rows = Checkerboard();
   rows[9][0] = rows[9][1] = 'g';
-  game.setBoard(rows);
+  game.SetBoard(rows);
   After(100, [&] { QTest::mouseClick(game->bStart, Qt::LeftButton); });
   DialogAnswerer answerer;
-  game.click(0, 9);
+  game.Click(0, 9);
   EXPECT_EQ(game->bteller->Caption(), "140 blocks left");
   EXPECT_EQ(game->BlocksLeft, 140);
   EXPECT_EQ(game->vScore->Value(), 0);
-  for (const std::string& row : game.board())
+  for (const std::string& row : game.Board())
     EXPECT_EQ(row.find_first_of(".W?"), std::string::npos);
 }
 
@@ -182,7 +182,7 @@ TEST(Keyboard, SpaceOnAFocusedCellPlaysIt) {
   GameWindow game;
   std::vector<std::string> rows = Checkerboard();
   rows[9][0] = rows[9][1] = 'g';
-  game.setBoard(rows);
+  game.SetBoard(rows);
   game->Cell(1, 9).setFocus();
   DialogAnswerer answerer;
   QTest::keyClick(&game->Cell(1, 9), Qt::Key_Space);

@@ -30,7 +30,7 @@ QPoint InWindow(TControl& control, QPoint local) {
 
 TEST(Pixels, HeaderGradientRunsFromTopToBottomColour) {
   GameWindow game;
-  const QImage image = Grab(game.form());
+  const QImage image = Grab(game.Form());
   EXPECT_EQ(At(image, {600, 4}), Rgb(0x007095));
   EXPECT_EQ(At(image, {600, 56}), Rgb(0xCEEDFF));
   // The side panel's gradient is the other way round.
@@ -40,13 +40,13 @@ TEST(Pixels, HeaderGradientRunsFromTopToBottomColour) {
 
 TEST(Pixels, SoundBoxHasItsOwnColour) {
   GameWindow game;
-  const QImage image = Grab(game.form());
+  const QImage image = Grab(game.Form());
   EXPECT_EQ(At(image, InWindow(*game->xSound, {59, 1})), Rgb(0x007095));
 }
 
 TEST(Pixels, StartButtonShowsItsBevelAndFace) {
   GameWindow game;
-  const QImage image = Grab(game.form());
+  const QImage image = Grab(game.Form());
   TColorButton& start = *game->bStart;
   EXPECT_EQ(At(image, InWindow(start, {6, 12})), Rgb(0x9DD3FF));
   EXPECT_EQ(At(image, InWindow(start, {70, 1})), Rgb(0xDDFFFF));  // lightened by 64
@@ -59,7 +59,7 @@ TEST(Pixels, DealtCellShowsItsBlock) {
   GameWindow game;
   QTest::mouseClick(game->bStart, Qt::LeftButton);
   game->Cell(3, 7).SetColor(clMaroon);
-  const QImage image = Grab(game.form());
+  const QImage image = Grab(game.Form());
   TColorButton& cell = game->Cell(3, 7);
   EXPECT_EQ(At(image, InWindow(cell, {16, 16})), clMaroon);
   EXPECT_EQ(At(image, InWindow(cell, {16, 2})), Rgb(0xC04040));
@@ -68,7 +68,7 @@ TEST(Pixels, DealtCellShowsItsBlock) {
 
 TEST(Pixels, PictureShowsThroughHiddenCells) {
   GameWindow game;
-  const QImage image = Grab(game.form());
+  const QImage image = Grab(game.Form());
   const QImage& picture = game->Image1->Picture();
   for (auto [c, r] : {std::pair{0, 0}, {6, 4}, {13, 9}}) {
     SCOPED_TRACE(CellName(c, r));
@@ -106,7 +106,7 @@ TEST(Pixels, ScoreDisplayLightsOnlyTheDigitsOfItsValue) {
   EXPECT_EQ(score.GlyphLeft(3), 49);
   EXPECT_EQ(score.GlyphTop(), 4);
 
-  QImage image = Grab(game.form());
+  QImage image = Grab(game.Form());
   for (int place = 0; place < 3; ++place) {
     const GlyphPixels blank = CountGlyph(image, score, place);
     EXPECT_EQ(blank.lit, 0) << place;
@@ -117,7 +117,7 @@ TEST(Pixels, ScoreDisplayLightsOnlyTheDigitsOfItsValue) {
   EXPECT_GT(zero.unlit, 0);  // the middle bar of a 0 is unlit
 
   score.SetValue(80);
-  image = Grab(game.form());
+  image = Grab(game.Form());
   EXPECT_EQ(CountGlyph(image, score, 1).lit, 0);
   EXPECT_GT(CountGlyph(image, score, 2).lit, zero.lit);  // an 8 lights the bar a 0 leaves dark
   EXPECT_EQ(CountGlyph(image, score, 3).lit, zero.lit);

@@ -118,12 +118,12 @@ std::vector<CellPlace> CellsOf(char letter) {
 }
 
 QImage Window(GameWindow& game) {
-  return game.form().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return game.Form().grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 class Shapes : public ::testing::Test {
  protected:
-  void SetUp() override { game.setBoard(NineColours); }
+  void SetUp() override { game.SetBoard(NineColours); }
   // As the board's menu does it.
   void Switch() { game->xShapes->Click(); }
   GameWindow game;
@@ -176,13 +176,13 @@ TEST_F(Shapes, MarkedAndEmptyCellsShowNone) {
   const QImage before = Window(game);
   Switch();
   const QImage after = Window(game);
-  const QRect marked(game->Cell(0, 0).Widget()->mapTo(&game.form(), QPoint(0, 0)),
+  const QRect marked(game->Cell(0, 0).Widget()->mapTo(&game.Form(), QPoint(0, 0)),
                      QSize(CellSize, CellSize));
   EXPECT_EQ(after.copy(marked), before.copy(marked));
   for (int c = 9; c < ColumnCount; ++c) {
     SCOPED_TRACE(CellName(c, 9));
     ASSERT_FALSE(game->Cell(c, 9).Visible());
-    const QRect empty(game->Cell(c, 9).Widget()->mapTo(&game.form(), QPoint(0, 0)),
+    const QRect empty(game->Cell(c, 9).Widget()->mapTo(&game.Form(), QPoint(0, 0)),
                       QSize(CellSize, CellSize));
     EXPECT_EQ(after.copy(empty), before.copy(empty));
   }

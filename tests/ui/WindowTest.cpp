@@ -133,11 +133,11 @@ TEST_P(Resize, KeepsTheBoardInPlace) {
   std::vector<std::string> rows = Checkerboard();
   rows[9][0] = rows[9][1] = 'g';
   rows[0][5] = rows[0][6] = 'p';
-  game.setBoard(rows);
+  game.SetBoard(rows);
   FastClock clock;
-  game.click(1, 9);
+  game.Click(1, 9);
   EXPECT_EQ(game->BlocksLeft, 138);
-  EXPECT_EQ(game.board()[0].substr(0, 2), "..");
+  EXPECT_EQ(game.Board()[0].substr(0, 2), "..");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Resize,

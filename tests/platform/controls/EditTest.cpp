@@ -159,7 +159,7 @@ TEST(Edit, ThePlayersFieldCutsAHugePasteAtItsBound) {
   for (const PasteRoute& route : Routes) {
     for (const QString& pasted : {huge, pairAtTheCut, endingInAPair}) {
       GameWindow game;
-      TEdit& edit = *game.form().Edit1;
+      TEdit& edit = *game.Form().Edit1;
       edit.setFocus();
       edit.SetText("Vostel");
       edit.setCursorPosition(2);
@@ -199,7 +199,7 @@ TEST(Edit, ThePlayersFieldTakesATypedCharacterWholeOrNotAtAll) {
   for (const auto& route : routes) {
     for (const auto& c : cases) {
       GameWindow game;
-      TEdit& edit = *game.form().Edit1;
+      TEdit& edit = *game.Form().Edit1;
       edit.setFocus();
       const QString held(MaxPlayerNameLength - c.room, 'n');
       edit.setText(held);
