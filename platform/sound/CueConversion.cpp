@@ -16,7 +16,7 @@ bool PlaysTooLong(const SDL_AudioSpec& format, Uint32 length) {
 
 }  // namespace
 
-std::vector<Uint8> ToDeviceFormat(const SdlAudioLibrary& sdl,
+std::vector<Uint8> ToDeviceFormat(const TSdlAudioLibrary& sdl,
                                   const std::vector<std::uint8_t>& wav) {
   SDL_AudioSpec fileFormat{};
   Uint8* decoded = nullptr;

@@ -13,4 +13,5 @@ constexpr int MaxCueSeconds = 30;
 // The sound of a WAV file's bytes in the device format (see SoundDevice.h). A truncated file
 // gives the whole sample frames it holds. Empty when the bytes are no WAV sound SDL can read,
 // or when it would play for longer than MaxCueSeconds.
-std::vector<Uint8> ToDeviceFormat(const SdlAudioLibrary& sdl, const std::vector<std::uint8_t>& wav);
+std::vector<Uint8> ToDeviceFormat(const TSdlAudioLibrary& sdl,
+                                  const std::vector<std::uint8_t>& wav);

@@ -1,8 +1,8 @@
 #include "platform/sound/CueFile.h"
 
-CueFile ReadCueFile(const std::string& path) {
+TCueFile ReadCueFile(const std::string& path) {
   const TFileStart start = ReadRegularFile(path, {MaxCueFileBytes, true});
-  CueFile cue;
+  TCueFile cue;
   cue.Status = start.Outcome;
   cue.Bytes.assign(start.Bytes.begin(), start.Bytes.end());
   return cue;

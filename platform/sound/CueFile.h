@@ -15,10 +15,10 @@ constexpr std::size_t MaxCueFileBytes = std::size_t{1} << 20;
 // reader's.
 using CueFileStatus = TReadOutcome;
 
-struct CueFile {
+struct TCueFile {
   CueFileStatus Status = CueFileStatus::CannotOpen;
   std::vector<std::uint8_t> Bytes;
 };
 
 // Reads the file a cue names, following links: only a regular file of at most MaxCueFileBytes.
-CueFile ReadCueFile(const std::string& path);
+TCueFile ReadCueFile(const std::string& path);

@@ -12,7 +12,7 @@ bool Bind(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-bool BindAll(void* library, SdlAudioLibrary& sdl) {
+bool BindAll(void* library, TSdlAudioLibrary& sdl) {
   return Bind(library, "SDL_SetHint", sdl.SetHint) &&
          Bind(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
          Bind(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
@@ -33,17 +33,17 @@ bool BindAll(void* library, SdlAudioLibrary& sdl) {
          Bind(library, "SDL_TLSCleanup", sdl.TLSCleanup);
 }
 
-const SdlAudioLibrary* Load() {
+const TSdlAudioLibrary* Load() {
   // Never closed: the audio device is closed at program exit, after which the process ends.
   void* library = dlopen(SdlLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return nullptr;
-  static SdlAudioLibrary sdl;
+  static TSdlAudioLibrary sdl;
   return BindAll(library, sdl) ? &sdl : nullptr;
 }
 
 }  // namespace
 
-const SdlAudioLibrary* LoadSdlAudio() {
-  static const SdlAudioLibrary* const sdl = Load();
+const TSdlAudioLibrary* LoadSdlAudio() {
+  static const TSdlAudioLibrary* const sdl = Load();
   return sdl;
 }

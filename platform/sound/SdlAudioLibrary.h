@@ -5,7 +5,7 @@
 // The part of SDL the sound cues use. SDL and the audio stack it links (ALSA, PulseAudio and
 // their codecs) are loaded with the first cue rather than with the program, so start-up does
 // not wait for libraries that only a sound needs.
-struct SdlAudioLibrary {
+struct TSdlAudioLibrary {
   decltype(&::SDL_SetHint) SetHint = nullptr;
   decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
   decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
@@ -28,4 +28,4 @@ struct SdlAudioLibrary {
 
 // Loads SDL on the first call and stays loaded until the program ends. Null when the library
 // or one of its functions is missing: the game is then silent.
-const SdlAudioLibrary* LoadSdlAudio();
+const TSdlAudioLibrary* LoadSdlAudio();

@@ -52,13 +52,13 @@ class SoundService {
       const std::lock_guard lock(FMutex);
       if (!FThread.joinable() && !StartThread()) return false;
       FRequest = path;
-      FState = CueState::Pending;
+      FState = TCueState::Pending;
     }
     FWake.notify_one();
     return true;
   }
 
-  CueState State() {
+  TCueState State() {
     const std::lock_guard lock(FMutex);
     return FState;
   }
@@ -83,7 +83,7 @@ class SoundService {
         lock.unlock();
         const bool started = PlayCue(path);
         lock.lock();
-        if (!FRequest) FState = started ? CueState::Started : CueState::Silent;
+        if (!FRequest) FState = started ? TCueState::Started : TCueState::Silent;
       } else if (FDevice && FDevice->IsOpen()) {
         if (FWake.wait_until(lock, FCloseAt) == std::cv_status::timeout && !FRequest &&
             !FStopping) {
@@ -104,10 +104,10 @@ class SoundService {
   // Runs on the service's thread, without the lock.
   bool PlayCue(const std::string& path) {
     if (FNoLibrary || (FOpenFailedAt && Clock::now() - *FOpenFailedAt < OpenRetry)) return false;
-    const CueFile file = ReadCueFile(path);
+    const TCueFile file = ReadCueFile(path);
     if (file.Status != CueFileStatus::Read) return false;
     if (!FDevice) {
-      const SdlAudioLibrary* sdl = LoadSdlAudio();
+      const TSdlAudioLibrary* sdl = LoadSdlAudio();
       if (sdl == nullptr) {
         FNoLibrary = true;
         return false;
@@ -139,11 +139,11 @@ class SoundService {
   std::condition_variable FWake;
   // Guarded by FMutex.
   std::optional<std::string> FRequest;
-  CueState FState = CueState::Silent;
+  TCueState FState = TCueState::Silent;
   bool FStopping = false;
   std::thread FThread;
   // The service thread's own.
-  std::optional<SoundDevice> FDevice;
+  std::optional<TSoundDevice> FDevice;
   bool FNoLibrary = false;
   std::optional<Clock::time_point> FOpenFailedAt;
   bool FSdlUsed = false;
@@ -168,11 +168,11 @@ std::function<bool(const std::string&, unsigned)>& Player() {
 }  // namespace
 
 void PrepareSoundLibrary() {
-  static std::future<const SdlAudioLibrary*> loading = [] {
+  static std::future<const TSdlAudioLibrary*> loading = [] {
     try {
       return std::async(std::launch::async, LoadSdlAudio);
     } catch (const std::system_error&) {
-      return std::future<const SdlAudioLibrary*>();  // no thread to spare: the first cue loads it
+      return std::future<const TSdlAudioLibrary*>();  // no thread to spare: the first cue loads it
     }
   }();
 }
@@ -181,7 +181,7 @@ bool PlaySoundA(const std::string& path, unsigned flags) {
   return Player()(path, flags);
 }
 
-CueState LastCueState() {
+TCueState LastCueState() {
   return Service().State();
 }
 

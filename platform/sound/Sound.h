@@ -16,12 +16,12 @@ constexpr unsigned SND_ASYNC = 0x0001;
 bool PlaySoundA(const std::string& path, unsigned flags);
 
 // What became of the last sound handed to the sound service.
-enum class CueState {
+enum class TCueState {
   Pending,  // the service has not yet dealt with it
   Started,  // it reached the audio device
   Silent,   // its file could not be read, or there is no audio device
 };
-CueState LastCueState();
+TCueState LastCueState();
 
 // Loads the audio library on another thread, so the first cue does not wait for it. The audio
 // device is still opened by the first cue: an open device would keep the idle game awake.

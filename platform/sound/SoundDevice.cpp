@@ -8,7 +8,7 @@ constexpr Uint16 BufferFrames = 1024;
 
 }  // namespace
 
-bool SoundDevice::Open() {
+bool TSoundDevice::Open() {
   // A device whose sound server went away is stopped for good; a new one reaches the server
   // that may have come back.
   if (IsOpen() && FSdl.GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED) Close();
@@ -27,7 +27,7 @@ bool SoundDevice::Open() {
   return IsOpen();
 }
 
-void SoundDevice::Close() {
+void TSoundDevice::Close() {
   if (!IsOpen()) return;
   FSdl.CloseAudioDevice(FDevice);
   FDevice = 0;
@@ -36,7 +36,7 @@ void SoundDevice::Close() {
 
 // The device stays locked between clearing and queueing, so the new cue follows the cut-off
 // one without a gap of silence.
-bool SoundDevice::Play(const std::vector<Uint8>& samples) {
+bool TSoundDevice::Play(const std::vector<Uint8>& samples) {
   FSdl.LockAudioDevice(FDevice);
   FSdl.ClearQueuedAudio(FDevice);
   const bool queued =
@@ -46,7 +46,7 @@ bool SoundDevice::Play(const std::vector<Uint8>& samples) {
   return queued;
 }
 
-std::chrono::milliseconds SoundDevice::QueuedTime() const {
+std::chrono::milliseconds TSoundDevice::QueuedTime() const {
   const Uint32 bytes = FSdl.GetQueuedAudioSize(FDevice);
   return std::chrono::milliseconds((std::uint64_t{bytes} * 1000 + DeviceBytesPerSecond - 1) /
                                    DeviceBytesPerSecond);

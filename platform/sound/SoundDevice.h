@@ -14,12 +14,12 @@ constexpr int DeviceBytesPerSecond = DeviceRate * DeviceChannels * 2;
 // The audio device and SDL's audio subsystem behind it. Both exist only while cues play: an
 // open device streams silence and SDL's audio drivers poll, which would keep the idle game
 // awake, so the device is closed between bursts of cues and opened again for the next.
-class SoundDevice {
+class TSoundDevice {
  public:
-  explicit SoundDevice(const SdlAudioLibrary& sdl) : FSdl(sdl) {}
-  ~SoundDevice() { Close(); }
-  SoundDevice(const SoundDevice&) = delete;
-  SoundDevice& operator=(const SoundDevice&) = delete;
+  explicit TSoundDevice(const TSdlAudioLibrary& sdl) : FSdl(sdl) {}
+  ~TSoundDevice() { Close(); }
+  TSoundDevice(const TSoundDevice&) = delete;
+  TSoundDevice& operator=(const TSoundDevice&) = delete;
 
   // Opens the device, unless it is open and still playing; false when there is none.
   bool Open();
@@ -32,6 +32,6 @@ class SoundDevice {
   std::chrono::milliseconds QueuedTime() const;
 
  private:
-  const SdlAudioLibrary& FSdl;
+  const TSdlAudioLibrary& FSdl;
   SDL_AudioDeviceID FDevice = 0;
 };

@@ -57,7 +57,7 @@ const ConversionCase Cases[] = {
 class CueConversion : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(CueConversion, GivesTheWholeSamplesOfACue) {
-  const SdlAudioLibrary* sdl = LoadSdlAudio();
+  const TSdlAudioLibrary* sdl = LoadSdlAudio();
   ASSERT_NE(sdl, nullptr);
   EXPECT_EQ(ToDeviceFormat(*sdl, GetParam().wav).size(), GetParam().deviceBytes);
 }
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CueConversion, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CueConversionSamples, DeviceFormatIsPlayedAsItIs) {
-  const SdlAudioLibrary* sdl = LoadSdlAudio();
+  const TSdlAudioLibrary* sdl = LoadSdlAudio();
   ASSERT_NE(sdl, nullptr);
   EXPECT_EQ(ToDeviceFormat(*sdl, Wav({}, Tenth)), Tenth);
 }

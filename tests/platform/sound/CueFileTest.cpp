@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A read that blocks ends the test program rather than hanging the suite.
-CueFile ReadWithin(const std::string& path, std::chrono::seconds timeout) {
+TCueFile ReadWithin(const std::string& path, std::chrono::seconds timeout) {
   const Watchdog watchdog(timeout, "reading the cue " + path);
   return ReadCueFile(path);
 }
@@ -101,7 +101,7 @@ TEST_P(CueFileKind, IsReadOnlyWhenARegularFileOfACuesSize) {
   const fs::path path = fs::path(folder.path().toStdString()) / "cue.wav";
   GetParam().make(path.parent_path());
 
-  const CueFile cue = ReadWithin(path.string(), std::chrono::seconds(10));
+  const TCueFile cue = ReadWithin(path.string(), std::chrono::seconds(10));
   EXPECT_EQ(cue.Status, GetParam().expected);
   if (GetParam().expected == CueFileStatus::Read)
     EXPECT_EQ(std::string(cue.Bytes.begin(), cue.Bytes.end()), ReadFileBytes(path));
@@ -125,7 +125,7 @@ TEST(CueFile, FifoWithAWriterIsNotRead) {
   const std::vector<std::uint8_t> wav = WavHeader({}, 0);
   ASSERT_EQ(write(writer, wav.data(), wav.size()), static_cast<ssize_t>(wav.size()));
 
-  const CueFile cue = ReadWithin(path, std::chrono::seconds(10));
+  const TCueFile cue = ReadWithin(path, std::chrono::seconds(10));
   EXPECT_EQ(cue.Status, CueFileStatus::NotRegularFile);
   close(writer);
   close(reader);

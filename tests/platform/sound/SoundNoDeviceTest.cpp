@@ -20,18 +20,18 @@ TEST(SoundWithoutDevice, CueIsSilentAndDeviceIsAskedForAgainAfterASecond) {
 
   setenv("SDL_AUDIODRIVER", "nonexistent", 1);
   EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
-  EXPECT_EQ(WaitForLastCue(), CueState::Silent);
+  EXPECT_EQ(WaitForLastCue(), TCueState::Silent);
   const auto failed = std::chrono::steady_clock::now();
 
   // A working driver now: the cues stay silent until the device is asked for again.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  CueState state = CueState::Silent;
+  TCueState state = TCueState::Silent;
   const auto deadline = failed + std::chrono::seconds(20);
-  while (state != CueState::Started && std::chrono::steady_clock::now() < deadline) {
+  while (state != TCueState::Started && std::chrono::steady_clock::now() < deadline) {
     EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
     state = WaitForLastCue();
   }
-  ASSERT_EQ(state, CueState::Started) << "the device was never asked for again";
+  ASSERT_EQ(state, TCueState::Started) << "the device was never asked for again";
   EXPECT_GE(std::chrono::steady_clock::now() - failed, std::chrono::seconds(1))
       << "the device was asked for again within a second of the failed attempt";
 }

@@ -181,7 +181,7 @@ TEST_P(SoundThroughServer, CuesAreHeardAgainOnceTheServerIsBack) {
   FServer->Kill();
   if (!duringACue) {
     PlaySoundA(first, SND_ASYNC);
-    EXPECT_EQ(WaitForLastCue(), CueState::Silent) << "a cue played with no server";
+    EXPECT_EQ(WaitForLastCue(), TCueState::Silent) << "a cue played with no server";
   }
   ASSERT_TRUE(FServer->Start()) << "the sound server did not start again";
   const std::string next = Cue("next.wav", -6000, 0.3);

@@ -141,7 +141,7 @@ TEST_F(Sound, SecondCueCutsOffFirstAndPlaysToItsEnd) {
 TEST_F(Sound, FileIsReadEachTimeItsCueIsPlayed) {
   WriteConstantCue("changing.wav", 5000, 0.1);
   ASSERT_TRUE(PlaySoundA(InFolder("changing.wav"), SND_ASYNC));
-  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  ASSERT_EQ(WaitForLastCue(), TCueState::Started);
   WriteConstantCue("changing.wav", 6000, 0.1);  // does not touch the cue already started
   std::vector<SampleRun> runs = WaitForOutput([](const auto& r) { return FinishedRun(r, 5000); });
   ASSERT_TRUE(FinishedRun(runs, 5000));
@@ -199,12 +199,12 @@ TEST_F(Sound, UnreadableCueIsSilentAndRaisesNothing) {
     bool handed = false;
     EXPECT_NO_THROW(handed = PlaySoundA(path, SND_ASYNC));
     EXPECT_TRUE(handed);
-    EXPECT_EQ(WaitForLastCue(), CueState::Silent);
+    EXPECT_EQ(WaitForLastCue(), TCueState::Silent);
   }
   // The service is still there for a good cue.
   WriteConstantCue("after.wav", 7000, 0.1);
   ASSERT_TRUE(PlaySoundA(InFolder("after.wav"), SND_ASYNC));
-  EXPECT_EQ(WaitForLastCue(), CueState::Started);
+  EXPECT_EQ(WaitForLastCue(), TCueState::Started);
   EXPECT_TRUE(FinishedRun(WaitForOutput([](const auto& r) { return FinishedRun(r, 7000); }), 7000));
 }
 
@@ -217,7 +217,7 @@ TEST_F(Sound, TruncatedCuePlaysWhatItHolds) {
   WriteBytes(InFolder("truncated.wav"), bytes);
 
   ASSERT_TRUE(PlaySoundA(InFolder("truncated.wav"), SND_ASYNC));
-  EXPECT_EQ(WaitForLastCue(), CueState::Started);
+  EXPECT_EQ(WaitForLastCue(), TCueState::Started);
   const std::vector<SampleRun> runs =
       WaitForOutput([](const auto& r) { return FinishedRun(r, 4000); });
   ASSERT_TRUE(FinishedRun(runs, 4000));
@@ -230,13 +230,13 @@ TEST_F(Sound, CueSoonAfterAnotherFindsTheDeviceOpen) {
   WriteConstantCue("one.wav", 2000, 0.1);
   WriteConstantCue("two.wav", -2000, 0.1);
   ASSERT_TRUE(PlaySoundA(InFolder("one.wav"), SND_ASYNC));
-  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  ASSERT_EQ(WaitForLastCue(), TCueState::Started);
   ASSERT_TRUE(FinishedRun(WaitForOutput([](const auto& r) { return FinishedRun(r, 2000); }), 2000));
   const std::string thread = DeviceThread();
   ASSERT_FALSE(thread.empty());
 
   ASSERT_TRUE(PlaySoundA(InFolder("two.wav"), SND_ASYNC));
-  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  ASSERT_EQ(WaitForLastCue(), TCueState::Started);
   EXPECT_EQ(DeviceThread(), thread) << "the device was opened again";
   const std::vector<SampleRun> runs =
       WaitForOutput([](const auto& r) { return FinishedRun(r, -2000); });
@@ -251,7 +251,7 @@ TEST_F(Sound, DeviceClosesOncePlayedOutAndOpensForTheNextCue) {
   WriteConstantCue("after.wav", -3000, 0.1);
 
   ASSERT_TRUE(PlaySoundA(InFolder("before.wav"), SND_ASYNC));
-  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  ASSERT_EQ(WaitForLastCue(), TCueState::Started);
   EXPECT_TRUE(WaitForThread(true)) << "no thread feeds the device while the cue plays";
   EXPECT_TRUE(WaitForThread(false)) << "the device stays open after its cue";
   const auto closedSize = std::filesystem::file_size(OutputPath());
@@ -260,7 +260,7 @@ TEST_F(Sound, DeviceClosesOncePlayedOutAndOpensForTheNextCue) {
       << "the closed device still writes";
 
   ASSERT_TRUE(PlaySoundA(InFolder("after.wav"), SND_ASYNC));
-  ASSERT_EQ(WaitForLastCue(), CueState::Started);
+  ASSERT_EQ(WaitForLastCue(), TCueState::Started);
   const std::vector<SampleRun> runs =
       WaitForOutput([](const auto& r) { return FinishedRun(r, -3000); });
   ASSERT_TRUE(FinishedRun(runs, -3000)) << "the cue after the close is not heard";
