@@ -87,8 +87,12 @@ Status SessionManager::NewClient(SmsConn client, SmPointer data, unsigned long* 
           SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask |
           SmsSaveYourselfDoneProcMask | SmsCloseConnectionProcMask | SmsSetPropertiesProcMask |
           SmsDeletePropertiesProcMask | SmsGetPropertiesProcMask;
-  callbacks->register_client = {[](SmsConn conn, SmPointer me, char*) -> Status {
-                                  SmsRegisterClientReply(conn, SmsGenerateClientID(conn));
+  callbacks->register_client = {[](SmsConn conn, SmPointer me, char* previousId) -> Status {
+                                  // The reply keeps a copy of the id; both strings are ours.
+                                  char* id = SmsGenerateClientID(conn);
+                                  SmsRegisterClientReply(conn, id);
+                                  std::free(id);
+                                  std::free(previousId);
                                   ++static_cast<SessionManager*>(me)->FClients;
                                   return 1;
                                 },
