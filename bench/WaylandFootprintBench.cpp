@@ -6,10 +6,11 @@
 //
 // Needs root: the programs run as an unprivileged user of their own (tests/harness/
 // UserSession.h) on a private headless sway, and on mutter and kwin nested in Xvfb. Each run
-// starts a fresh desktop, waits for the main window as the desktop shows it and then for the
-// painting that follows, and reads the kernel's high-water mark (VmHWM). The first frame is
-// the time from the exec to the moment the desktop shows the window; the bare Qt window is
-// started on the platform the game chose, so both go the same way to the screen.
+// starts a fresh desktop, starts the game there once unmeasured, then waits for the main window as
+// the desktop shows it and then for the painting that follows, and reads the kernel's high-water
+// mark (VmHWM). The first frame is the time from the exec to the moment the desktop shows the
+// window; the bare Qt window is started on the platform the game chose, so both go the same way to
+// the screen.
 
 #include <algorithm>
 #include <chrono>
@@ -83,6 +84,16 @@ Figures OnDesktop(Desktop& desktop, const std::vector<std::string>& set) {
   return {PeakMiB(program->Pid()), Milliseconds(shown - program->ExecTime()), main->On};
 }
 
+// A desktop session has run clients of its own before a player starts the game, so the work a
+// fresh desktop does for its first client (its X window manager taking up XWayland, say)
+// belongs to neither program measured: the game is started once unmeasured first.
+void WarmUp(Desktop& desktop) {
+  const std::unique_ptr<ChildProcess> game = desktop.StartProgram(Displays::Both);
+  if (!WaitUntil(WindowTimeout, [&] { return desktop.MainWindowOf(*game).has_value(); }))
+    throw std::runtime_error("no window to warm the desktop up with:\n" + game->Output());
+  game->Stop(WindowTimeout);
+}
+
 struct DesktopKind {
   const char* Name;
   std::function<std::unique_ptr<Desktop>()> Make;
@@ -124,6 +135,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < runs; ++i) {
           const std::unique_ptr<Desktop> desktop = kind.Make();
           desktop->Session().CopyProgram(program);
+          WarmUp(*desktop);
           const Figures game = OnDesktop(*desktop, {});
           on = game.On;
           desktop->Session().CopyProgram(argv[1], Sounds::Absent);
