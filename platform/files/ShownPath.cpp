@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/Descriptor.h"
+#include "platform/files/SameFile.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ std::optional<TThroughDescriptor> ThroughDescriptor(std::string_view path) {
   const std::string_view rest = path.substr(static_cast<std::size_t>(end - path.data()));
   if (!rest.empty() && !rest.starts_with('/')) return std::nullopt;
   return TThroughDescriptor{fd, rest};
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The name under which `parent` holds the folder `child`; empty when it holds none.
