@@ -11,7 +11,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build run test test-asan fuzz install uninstall bench tidy format clean
+.PHONY: all deps build run test test-asan fuzz install uninstall bench pictures tidy format clean
 
 all: build
 
@@ -68,6 +68,11 @@ bench: build
 	  $(BUILD)/bench/bench_reader_move $(BUILD)/bin/Plinkar; \
 	else echo "bench_wayland_footprint, bench_reader_move: left out (they need root to run sway" \
 	  "and Orca as a user of their own)"; fi
+
+# The README's pictures (docs/*.png), taken of the built program on a private X server through
+# the screen tests' harness.
+pictures: build
+	$(BUILD)/docs/make_readme_pictures $(BUILD)/bin/Plinkar docs
 
 # Fuzzes the high-score reader and placement (clang's libFuzzer); what it finds joins the
 # corpus that `make test` replays.

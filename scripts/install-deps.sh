@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang clang-format clang-tidy libclang-rt-14-dev
   qt6-base-dev libgl-dev libsdl2-dev libjpeg-dev libgtest-dev
-  libx11-dev libxtst-dev libsm-dev libice-dev fonts-liberation xvfb xauth xdotool x11-utils
-  x11-xserver-utils imagemagick valgrind
+  libx11-dev libxtst-dev libsm-dev libice-dev fonts-liberation xvfb xauth x11-utils
+  x11-xserver-utils valgrind
   dbus-daemon at-spi2-core openbox
   libwayland-dev qt6-wayland sway xwayland wtype grim jq mutter kwin-wayland breeze
   pulseaudio pulseaudio-utils

@@ -6,6 +6,7 @@
 #include "platform/base/TextCodec.h"
 #include "platform/controls/QtFont.h"
 #include "platform/files/FileService.h"
+#include "platform/files/ShownPath.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void TMemo::LoadFromFile(const std::string& path) {
   try {
     bytes = ReadFileStart(path, LoadedBytes);
   } catch (const EInOutError&) {
-    throw EFOpenError("Cannot open file " + path);
+    throw EFOpenError("Cannot open file " + ShownPath(path));
   }
   std::vector<std::string> lines = SplitLines(bytes);
   if (lines.size() > ShownLines) lines.resize(ShownLines);

@@ -18,7 +18,8 @@ class TMemo : public QPlainTextEdit, public TControl {
   // UTF-8 show as their Windows-1252 characters. Only the file's first 64 KiB are read, and of
   // those the first 100 lines shown, each cut after 500 characters; a line or paragraph
   // separator inside a line shows as a space. Throws EFOpenError when the file cannot be read
-  // (it is missing, or no regular file).
+  // (it is missing, or no regular file), naming the file as the player knows it
+  // (platform/files/ShownPath.h).
   void LoadFromFile(const std::string& path);
   // The lines as UTF-8.
   std::vector<std::string> Lines() const;

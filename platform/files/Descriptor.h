@@ -12,6 +12,12 @@ class TDescriptor {
   TDescriptor(const TDescriptor&) = delete;
   TDescriptor& operator=(const TDescriptor&) = delete;
   int Get() const { return FFd; }
+  // Closes this one's file and holds `other`'s instead, which `other` gives up.
+  void Take(TDescriptor& other) {
+    if (FFd >= 0) ::close(FFd);
+    FFd = other.FFd;
+    other.FFd = -1;
+  }
   // The close of a written file is part of the write: its error (a delayed write failing)
   // counts.
   int Close() {

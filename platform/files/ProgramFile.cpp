@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/files/SameFile.h"
+
 namespace {
 
 // The path the program was started by, as it was handed to the system: absolute, or relative
@@ -61,10 +63,6 @@ std::optional<TPlace> Follow(const std::string& path) {
   }
   if (place.Folder >= 0) ::close(place.Folder);
   return std::nullopt;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The running program file, as an open file rather than by its name: a program run under a tool

@@ -3,8 +3,10 @@
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "board/BoardGeometry.h"
@@ -42,6 +44,7 @@ class WithOrca : public ::testing::Test {
     if (geteuid() != 0) GTEST_SKIP() << "runs the reader as a user of its own, so needs root";
     FSession = std::make_unique<ReaderSession>();
     FSession->CopyProgram(PLINKAR_PROGRAM);
+    ASSERT_NO_FATAL_FAILURE(PrepareFolder(FSession->ProgramFolder()));
     FProgram = FSession->StartProgram();
     const std::optional<Window> window = WaitForGameWindow(FSession->X(), *FProgram, StartTimeout);
     ASSERT_TRUE(window) << "no game window: " << FProgram->Output();
@@ -55,6 +58,9 @@ class WithOrca : public ::testing::Test {
                 << FSession->WorkFolder() << "\n";
     }
   }
+
+  // What a test puts beside the program before it starts.
+  virtual void PrepareFolder(const std::filesystem::path&) {}
 
   XSession& X() { return FSession->X(); }
   ReaderSession& Session() { return *FSession; }
@@ -212,6 +218,29 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
   ASSERT_EQ(FGame->CloseMessage(*message, StepTimeout), "") << "the end message";
   // What Orca 43 logs when a toolkit sends it an event it cannot read.
   EXPECT_FALSE(Session().WaitForLog("bad content", 0, 0ms)) << "Orca could not read an event";
+  X().SendDeleteWindow(FGame->MainWindow());
+  EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
+}
+
+// A FIFO where the table should be: the game cannot read it at start-up, and the error display
+// names the file where it is beside the program, not by the descriptor of the folder the game
+// reaches it through.
+class WithOrcaAndAFifoForATable : public WithOrca {
+ protected:
+  void PrepareFolder(const std::filesystem::path& folder) override {
+    ASSERT_EQ(::mkfifo((folder / "plinkar.hs").c_str(), 0644), 0);
+  }
+};
+
+TEST_F(WithOrcaAndAFifoForATable, ReadsTheErrorNamingTheTableWhereItIs) {
+  const std::string table = (std::filesystem::canonical(Session().ProgramFolder()) / "plinkar.hs");
+  ASSERT_TRUE(Session().WaitForSpeech("Cannot open file " + table + ".", 0))
+      << "Orca did not read the error naming " << table << "; it said:\n"
+      << SaidSince(0);
+  EXPECT_FALSE(Session().WaitForSpeech("/proc/self/fd", 0, 0ms)) << SaidSince(0);
+  std::optional<Window> message;
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return (message = FGame->FindMessage()).has_value(); }));
+  ASSERT_EQ(FGame->CloseMessage(*message, StepTimeout), "") << "the error display";
   X().SendDeleteWindow(FGame->MainWindow());
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
 }

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,6 +17,7 @@
 #include "platform/controls/TVrNum.h"
 #include "platform/shell/EventBoundary.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/FolderDescriptor.h"
 #include "tests/support/OtherCopyLock.h"
 #include "tests/support/ScoreFolder.h"
 #include "ui/Plinkar1.h"
@@ -360,16 +361,40 @@ TEST_F(HighScores, AWriteThatFailsPartWayKeepsTheOldTableByteForByte) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plinkar.hs"});
 }
 
-TEST_F(HighScores, AFileTheListCannotOpenIsReported) {
+// The message names the file by its folder's path, also where the game reaches the folder
+// through a descriptor of it, as the real game does.
+TEST_F(HighScores, AFileTheListCannotOpenIsReportedByItsPath) {
   folder.Write("plinkar.hs", CrLfLines(Defaults));
   ::chmod(folder.File("plinkar.hs").c_str(), 0);
+  const FolderDescriptor held(folder.Path());
+  for (const std::string& dir : {folder.Dir(), held.Dir()}) {
+    SCOPED_TRACE(dir);
+    form.AppDir = dir;
+    std::string seen;
+    {
+      UnprivilegedUser nobody;
+      seen = ErrorShownBy([](TForm1& f) { f.RefreshHighScores(); });
+    }
+    EXPECT_EQ(seen, "Cannot open file " + folder.File("plinkar.hs") + ".");
+    EXPECT_EQ(form.Memo1->Lines(), std::vector<std::string>{});
+  }
+}
+
+// A folder renamed while the game runs is named where it is now, not where it was.
+TEST_F(HighScores, AFolderRenamedSinceStartUpIsNamedByItsNewPath) {
+  const std::string game = folder.File("game"), moved = folder.File("game.moved");
+  std::filesystem::create_directory(game);
+  const FolderDescriptor held(game);
+  form.AppDir = held.Dir();
+  form.RefreshHighScores();
+  std::filesystem::rename(game, moved);
+  ::chmod((moved + "/plinkar.hs").c_str(), 0);
   std::string seen;
   {
     UnprivilegedUser nobody;
     seen = ErrorShownBy([](TForm1& f) { f.RefreshHighScores(); });
   }
-  EXPECT_EQ(seen, "Cannot open file " + folder.File("plinkar.hs") + ".");
-  EXPECT_EQ(form.Memo1->Lines(), std::vector<std::string>{});
+  EXPECT_EQ(seen, "Cannot open file " + moved + "/plinkar.hs.");
 }
 
 TEST_F(HighScores, AFolderThatRefusesTheNewFileIsReportedAtStartUp) {

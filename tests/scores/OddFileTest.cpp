@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/shell/EventBoundary.h"
 #include "scores/HighScoreTable.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/FolderDescriptor.h"
 #include "tests/support/ScoreFolder.h"
 #include "tests/support/Watchdog.h"
 #include "ui/Plinkar1.h"
@@ -209,18 +211,26 @@ void ExpectFolder(const std::string& name, const std::string& afterStartUp,
   EXPECT_EQ(afterEntry, it->second.second);
 }
 
-class OddFiles : public ::testing::TestWithParam<OddFile> {
+// How the game reaches its folder: by its path, or through a descriptor of it, as the real game
+// does. Either way the messages name the file by the folder's path.
+enum class Reach { ByPath, ThroughDescriptor };
+
+class OddFiles : public ::testing::TestWithParam<std::tuple<OddFile, Reach>> {
  protected:
   // Files the game makes get the usual permissions whatever the test's environment.
-  OddFiles() : FOldMask(::umask(022)) { form.AppDir = folder.Dir(); }
+  OddFiles() : FOldMask(::umask(022)) {
+    if (std::get<Reach>(GetParam()) == Reach::ThroughDescriptor) FDescriptor.emplace(folder.Path());
+    form.AppDir = FDescriptor ? FDescriptor->Dir() : folder.Dir();
+  }
   ~OddFiles() override { ::umask(FOldMask); }
+  const OddFile& Case() const { return std::get<OddFile>(GetParam()); }
 
   // The error displays the handler showed, run as the game's events run it, within a bound.
   std::vector<std::string> ErrorsShownBy(const std::function<void(TForm1&)>& handler,
                                          const std::string& what) {
     DialogAnswerer answerer;
     {
-      Watchdog dog(HangLimit, std::string(GetParam().name) + ": " + what);
+      Watchdog dog(HangLimit, std::string(Case().name) + ": " + what);
       CallHandler([this, &handler](TComponent*) { handler(form); }, &form);
     }
     std::vector<std::string> texts;
@@ -234,11 +244,12 @@ class OddFiles : public ::testing::TestWithParam<OddFile> {
 
   mode_t FOldMask;
   ScoreFolder folder;
+  std::optional<FolderDescriptor> FDescriptor;
   TForm1 form;
 };
 
 TEST_P(OddFiles, StartUpAndEntryNeverHangAndLeaveTheFilesAsTheRulesSay) {
-  const OddFile& c = GetParam();
+  const OddFile& c = Case();
   c.make(folder);
   std::vector<std::string> startUp, entry;
   std::string afterStartUp, afterEntry;
@@ -267,103 +278,135 @@ void MakeShared(const ScoreFolder& folder) {
   ::chmod(folder.File("shared").c_str(), 0755);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, OddFiles,
-    ::testing::Values(
-        OddFile{"Fifo",
-                [](const ScoreFolder& f) {
-                  ASSERT_EQ(::mkfifo(f.File("plinkar.hs").c_str(), 0644), 0);
-                },
-                "Cannot open file {dir}/plinkar.hs.",
-                {},
-                "I/O error 22.",
-                {}},
-        OddFile{"LinkToADevice",
-                [](const ScoreFolder& f) { fs::create_symlink("/dev/zero", f.File("plinkar.hs")); },
-                "Cannot open file {dir}/plinkar.hs.",
-                {},
-                "I/O error 22.",
-                {}},
-        OddFile{"Folder",
-                [](const ScoreFolder& f) {
-                  fs::create_directory(f.File("plinkar.hs"));
-                  ::chmod(f.File("plinkar.hs").c_str(), 0755);
-                  f.Write("plinkar.hs/inside", "x");
-                  ::chmod(f.File("plinkar.hs/inside").c_str(), 0644);
-                },
-                // The list is cleared only once the file is there: it keeps its design text.
-                "I/O error 21.",
-                {"Memo1"},
-                "I/O error 21.",
-                {"Memo1"}},
-        OddFile{"DanglingLink",
-                [](const ScoreFolder& f) {
-                  MakeShared(f);
-                  fs::create_symlink("shared/table.hs", f.File("plinkar.hs"));
-                },
-                "", Defaults, "", AfterAnn},
-        OddFile{"LinkToAFile",
-                [](const ScoreFolder& f) {
-                  MakeShared(f);
-                  f.Write("shared/table.hs", CrLfLines(Defaults));
-                  ::chmod(f.File("shared/table.hs").c_str(), 0640);
-                  fs::create_symlink("shared/table.hs", f.File("plinkar.hs"));
-                },
-                "", Defaults, "", AfterAnn},
-        OddFile{"FolderRefusingNewFiles",
-                [](const ScoreFolder& f) {
-                  f.Write("plinkar.hs", CrLfLines(Defaults));
-                  ::chmod(f.File("plinkar.hs").c_str(), 0666);
-                  ::chmod(f.Path().c_str(), 0555);
-                },
-                "", Defaults, "", AfterAnn, true},
-        OddFile{"HundredMegabytes",
-                [](const ScoreFolder& f) {
-                  MakeSparse(f.File("plinkar.hs"), CrLfLines(Defaults), 100 << 20);
-                  ::chmod(f.File("plinkar.hs").c_str(), 0644);
-                },
-                "",
-                [] {
-                  std::vector<std::string> lines = Defaults;
-                  lines.push_back(std::string(500, '\0'));
-                  return lines;
-                }(),
-                "", AfterAnn},
-        // A line longer than any the game writes is refused before it is read whole: the
-        // entry of a huge file costs no more than a small one.
-        OddFile{"TenMegabyteLine",
-                [](const ScoreFolder& f) {
-                  f.Write("plinkar.hs", TenMegabyteLine);
-                  ::chmod(f.File("plinkar.hs").c_str(), 0644);
-                },
-                "",
-                {std::string(500, 'x')},
-                "Line too long in plinkar.hs.",
-                {std::string(500, 'x')}},
-        OddFile{"GigabyteSparseWithoutLineEnd",
-                [](const ScoreFolder& f) {
-                  MakeSparse(f.File("plinkar.hs"), "", off_t{1} << 30);
-                  ::chmod(f.File("plinkar.hs").c_str(), 0644);
-                },
-                "",
-                {std::string(500, '\0')},
-                "Line too long in plinkar.hs.",
-                {std::string(500, '\0')}},
-        OddFile{"HundredMegabytesWithoutLineEnd",
-                [](const ScoreFolder& f) {
-                  MakeSparse(f.File("plinkar.hs"), "1. 1000 - Vostel", 100 << 20);
-                  ::chmod(f.File("plinkar.hs").c_str(), 0644);
-                },
-                "",
-                {"1. 1000 - Vostel" + std::string(500 - 16, '\0')},
-                "Line too long in plinkar.hs.",
-                {"1. 1000 - Vostel" + std::string(500 - 16, '\0')}},
-        OddFile{"LineOneOverTheBound",
-                [](const ScoreFolder& f) {
-                  f.Write("plinkar.hs", LineOverTheBound);
-                  ::chmod(f.File("plinkar.hs").c_str(), 0644);
-                },
-                "", ListedOverTheBound, "Line too long in plinkar.hs.", ListedOverTheBound}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, OddFiles,
+                         ::testing::Combine(::testing::Values(
+                                                OddFile{"Fifo",
+                                                        [](const ScoreFolder& f) {
+                                                          ASSERT_EQ(
+                                                              ::mkfifo(f.File("plinkar.hs").c_str(),
+                                                                       0644),
+                                                              0);
+                                                        },
+                                                        "Cannot open file {dir}/plinkar.hs.",
+                                                        {},
+                                                        "I/O error 22.",
+                                                        {}},
+                                                OddFile{"LinkToADevice",
+                                                        [](const ScoreFolder& f) {
+                                                          fs::create_symlink("/dev/zero",
+                                                                             f.File("plinkar.hs"));
+                                                        },
+                                                        "Cannot open file {dir}/plinkar.hs.",
+                                                        {},
+                                                        "I/O error 22.",
+                                                        {}},
+                                                OddFile{
+                                                    "Folder",
+                                                    [](const ScoreFolder& f) {
+                                                      fs::create_directory(f.File("plinkar.hs"));
+                                                      ::chmod(f.File("plinkar.hs").c_str(), 0755);
+                                                      f.Write("plinkar.hs/inside", "x");
+                                                      ::chmod(f.File("plinkar.hs/inside").c_str(),
+                                                              0644);
+                                                    },
+                                                    // The list is cleared only once the file is
+                                                    // there: it keeps its design text.
+                                                    "I/O error 21.",
+                                                    {"Memo1"},
+                                                    "I/O error 21.",
+                                                    {"Memo1"}},
+                                                OddFile{"DanglingLink",
+                                                        [](const ScoreFolder& f) {
+                                                          MakeShared(f);
+                                                          fs::create_symlink("shared/table.hs",
+                                                                             f.File("plinkar.hs"));
+                                                        },
+                                                        "", Defaults, "", AfterAnn},
+                                                OddFile{"LinkToAFile",
+                                                        [](const ScoreFolder& f) {
+                                                          MakeShared(f);
+                                                          f.Write("shared/table.hs",
+                                                                  CrLfLines(Defaults));
+                                                          ::chmod(f.File("shared/table.hs").c_str(),
+                                                                  0640);
+                                                          fs::create_symlink("shared/table.hs",
+                                                                             f.File("plinkar.hs"));
+                                                        },
+                                                        "", Defaults, "", AfterAnn},
+                                                OddFile{
+                                                    "FolderRefusingNewFiles",
+                                                    [](const ScoreFolder& f) {
+                                                      f.Write("plinkar.hs", CrLfLines(Defaults));
+                                                      ::chmod(f.File("plinkar.hs").c_str(), 0666);
+                                                      ::chmod(f.Path().c_str(), 0555);
+                                                    },
+                                                    "", Defaults, "", AfterAnn, true},
+                                                OddFile{
+                                                    "HundredMegabytes",
+                                                    [](const ScoreFolder& f) {
+                                                      MakeSparse(f.File("plinkar.hs"),
+                                                                 CrLfLines(Defaults), 100 << 20);
+                                                      ::chmod(f.File("plinkar.hs").c_str(), 0644);
+                                                    },
+                                                    "",
+                                                    [] {
+                                                      std::vector<std::string> lines = Defaults;
+                                                      lines.push_back(std::string(500, '\0'));
+                                                      return lines;
+                                                    }(),
+                                                    "", AfterAnn},
+                                                // A line longer than any the game writes is refused
+                                                // before it is read whole: the entry of a huge file
+                                                // costs no more than a small one.
+                                                OddFile{"TenMegabyteLine",
+                                                        [](const ScoreFolder& f) {
+                                                          f.Write("plinkar.hs", TenMegabyteLine);
+                                                          ::chmod(f.File("plinkar.hs").c_str(),
+                                                                  0644);
+                                                        },
+                                                        "",
+                                                        {std::string(500, 'x')},
+                                                        "Line too long in plinkar.hs.",
+                                                        {std::string(500, 'x')}},
+                                                OddFile{"GigabyteSparseWithoutLineEnd",
+                                                        [](const ScoreFolder& f) {
+                                                          MakeSparse(f.File("plinkar.hs"), "",
+                                                                     off_t{1} << 30);
+                                                          ::chmod(f.File("plinkar.hs").c_str(),
+                                                                  0644);
+                                                        },
+                                                        "",
+                                                        {std::string(500, '\0')},
+                                                        "Line too long in plinkar.hs.",
+                                                        {std::string(500, '\0')}},
+                                                OddFile{"HundredMegabytesWithoutLineEnd",
+                                                        [](const ScoreFolder& f) {
+                                                          MakeSparse(f.File("plinkar.hs"),
+                                                                     "1. 1000 - Vostel", 100 << 20);
+                                                          ::chmod(f.File("plinkar.hs").c_str(),
+                                                                  0644);
+                                                        },
+                                                        "",
+                                                        {"1. 1000 - Vostel" +
+                                                         std::string(500 - 16, '\0')},
+                                                        "Line too long in plinkar.hs.",
+                                                        {"1. 1000 - Vostel" +
+                                                         std::string(500 - 16, '\0')}},
+                                                OddFile{"LineOneOverTheBound",
+                                                        [](const ScoreFolder& f) {
+                                                          f.Write("plinkar.hs", LineOverTheBound);
+                                                          ::chmod(f.File("plinkar.hs").c_str(),
+                                                                  0644);
+                                                        },
+                                                        "", ListedOverTheBound,
+                                                        "Line too long in plinkar.hs.",
+                                                        ListedOverTheBound}),
+                                            ::testing::Values(Reach::ByPath,
+                                                              Reach::ThroughDescriptor)),
+                         [](const auto& info) {
+                           const bool byPath = std::get<Reach>(info.param) == Reach::ByPath;
+                           return std::string(std::get<OddFile>(info.param).name) +
+                                  (byPath ? "_ByPath" : "_ThroughDescriptor");
+                         });
 
 }  // namespace

@@ -1,0 +1,165 @@
+// The README's pictures of the real program, taken through the screen harness on a private X
+// server, as the screen tests see the game:
+//   build/docs/make_readme_pictures build/bin/Plinkar docs
+// screenshot.png: the window after START GAME; shapes.png: a deal of 9 colours with shapes on
+// the blocks; ending.png: the window in openbox's frame with the end message over it, after a
+// game played to its end. Each picture comes from a run of its own with a fresh table.
+
+#include <QImage>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenGame.h"
+#include "tests/harness/ScreenWaits.h"
+#include "tests/harness/WindowManager.h"
+#include "tests/harness/XSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace screen_waits;
+
+// Where the pointer rests for a picture: on the title panel, where it lights up nothing.
+constexpr int RestX = 300;
+constexpr int RestY = 30;
+
+// The program from a folder of its own on an X server of its own, its board's picture showing.
+class PictureRun {
+ public:
+  PictureRun(const fs::path& program, bool windowManager, const std::vector<std::string>& options) {
+    if (windowManager) FManager = std::make_unique<WindowManager>(FX);
+    ChildOptions launch =
+        ProgramOnScreen(CopyProgram(program, FFolder.Path() / "game"), FX, FFolder.Path() / "log");
+    launch.Arguments.insert(launch.Arguments.end(), options.begin(), options.end());
+    launch.Set.push_back("SDL_AUDIODRIVER=dummy");  // the pictures need no sound device
+    FProgram = std::make_unique<ChildProcess>(launch);
+    const std::optional<Window> window = WaitForGameWindow(FX, *FProgram, StartTimeout);
+    if (!window) Fail("no game window");
+    FGame.emplace(FX, *window);
+    if (!FGame->WaitForPicture(StartTimeout)) Fail("the board's picture does not show");
+  }
+  // The program is asked to close as a player closes it; one that does not is killed with
+  // its X server.
+  ~PictureRun() {
+    if (FGame) FX.SendDeleteWindow(FGame->MainWindow());
+    try {
+      FProgram->WaitForExit(ExitTimeout);
+    } catch (const std::exception& error) {
+      std::cerr << error.what() << '\n';
+    }
+  }
+  PictureRun(const PictureRun&) = delete;
+  PictureRun& operator=(const PictureRun&) = delete;
+
+  ScreenGame& Game() { return *FGame; }
+  XSession& X() { return FX; }
+
+  void Deal(Cells& board) {
+    if (!FGame->Deal(board, StepTimeout)) Fail("START GAME dealt no full board");
+  }
+  // The pointer off every control, and then the area once two grabs in a row agree: the
+  // window has painted what the pointer's leaving changed.
+  Grab Settled(const std::function<Grab()>& grab) {
+    const WindowGeometry window = FGame->Geometry();
+    FX.MovePointer(window.X + RestX, window.Y + RestY);
+    std::optional<Grab> last, now;
+    if (!WaitUntil(StepTimeout, [&] {
+          now = grab();
+          const bool same = last == now;
+          last = now;
+          return same;
+        }))
+      Fail("the window never settled");
+    return *now;
+  }
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw std::runtime_error(what + "; the program's output:\n" + FProgram->Output());
+  }
+
+ private:
+  TemporaryFolder FFolder;
+  XSession FX;
+  std::unique_ptr<WindowManager> FManager;
+  std::unique_ptr<ChildProcess> FProgram;
+  std::optional<ScreenGame> FGame;
+};
+
+// The game's window alone, after a deal.
+Grab DealtWindow(PictureRun& run) {
+  Cells board;
+  run.Deal(board);
+  const Window window = run.Game().MainWindow();
+  return run.Settled([&] {
+    const WindowGeometry g = run.X().GeometryOf(window);
+    return run.X().GrabArea(window, 0, 0, g.Width, g.Height);
+  });
+}
+
+Grab Screenshot(const fs::path& program) {
+  PictureRun run(program, false, {});
+  return DealtWindow(run);
+}
+
+Grab Shapes(const fs::path& program) {
+  PictureRun run(program, false, {"--shapes"});
+  run.Game().TypeColourCount(9);
+  return DealtWindow(run);
+}
+
+// The framed window with the end message over it.
+Grab Ending(const fs::path& program) {
+  PictureRun run(program, true, {});
+  Cells board;
+  run.Deal(board);
+  const std::optional<Window> message = run.Game().PlayToTheEnd(board, StepTimeout);
+  if (!message) run.Fail("the game showed no end message");
+  const Window window = run.Game().MainWindow();
+  const Grab picture = run.Settled([&] {
+    const WindowGeometry framed = run.X().FramedGeometryOf(window);
+    return run.X().GrabArea(run.X().Root(), framed.X, framed.Y, framed.Width, framed.Height);
+  });
+  // The game closes only once its message is answered.
+  if (const std::string failed = run.Game().CloseMessage(*message, StepTimeout); !failed.empty())
+    run.Fail(failed);
+  return picture;
+}
+
+void SavePng(const Grab& grab, const fs::path& file) {
+  QImage image(grab.Width(), grab.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < grab.Height(); ++y)
+    for (int x = 0; x < grab.Width(); ++x) image.setPixel(x, y, 0xFF000000u | grab.At(x, y));
+  if (!image.save(QString::fromStdString(file.string()), "PNG"))
+    throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: " << argv[0] << " PROGRAM FOLDER\n";
+    return 2;
+  }
+  const fs::path program = fs::absolute(argv[1]);
+  const fs::path folder = argv[2];
+  const std::vector<std::pair<const char*, std::function<Grab(const fs::path&)>>> pictures = {
+      {"screenshot.png", Screenshot}, {"shapes.png", Shapes}, {"ending.png", Ending}};
+  try {
+    for (const auto& [name, take] : pictures) {
+      SavePng(take(program), folder / name);
+      std::cout << folder / name << '\n';
+    }
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

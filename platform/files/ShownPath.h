@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// A file's path as the player knows it. The game reaches the files beside it through a
+// descriptor of their folder ("/proc/self/fd/7/plinkar.hs", platform/files/ProgramFile.h);
+// a message names the folder's own path in its place ("/home/ann/games/plinkar.hs"), as the
+// folder is found now, so a folder renamed since start-up is named by its new name. A path
+// of any length is named whole. Any other path stays as it is, and so does one whose folder
+// cannot be named at all.
+std::string ShownPath(const std::string& path);
