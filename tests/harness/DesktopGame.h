@@ -42,12 +42,13 @@ class DesktopGame {
   std::string Deal();
   // The Tabs alone: until START GAME shows the focus.
   std::string TabToStart();
-  // Waits for a full board, the one moves are played on from then on.
+  // Waits for a full board, the one moves are played on from then on. What the board showed
+  // when none came; empty when one did.
   std::string WaitForFullBoard();
   // Presses the arrow key and waits until the focus shows where the key must take it.
   std::string Arrow(const ArrowStep& step);
   // Walks to a block of a group and plays it with Space; the board must show what the move
-  // makes of it.
+  // makes of it. `listen` waits for what else a player hears on the way.
   std::string PlayMove(const BetweenKeys& listen = {});
   // Plays move after move up to the last one, which ends the game; its message is the caller's
   // to find. What went wrong when a move did not come; empty when the last one was played.
