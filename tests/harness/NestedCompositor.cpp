@@ -1,10 +1,8 @@
 #include "tests/harness/NestedCompositor.h"
 
-#include <sstream>
 #include <stdexcept>
 
 #include "tests/harness/ScreenWaits.h"
-#include "tests/harness/WaitUntil.h"
 #include "tests/harness/XDesktop.h"
 #include "tests/support/FileBytes.h"
 

@@ -36,8 +36,8 @@ class NestedCompositor : public Desktop {
 
  protected:
   // `command` starts the compositor in the session on the X server `display` and has it run
-  // `started`, a
-  // script that tells the sockets, once it takes clients; `set` adds to its environment.
+  // `started`, a script that tells the sockets, once it takes clients (see
+  // UserSession::StartCompositor); `set` adds to its environment.
   NestedCompositor(const std::function<std::vector<std::string>(
                        const UserSession& session, const std::string& display,
                        const std::filesystem::path& started)>& command,

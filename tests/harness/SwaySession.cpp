@@ -1,6 +1,5 @@
 #include "tests/harness/SwaySession.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
