@@ -24,6 +24,7 @@
 
 #include "bench/CpuUse.h"
 #include "bench/Median.h"
+#include "tests/harness/DesktopGame.h"
 #include "tests/harness/ReaderSession.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
@@ -42,21 +43,16 @@ class Bench {
  public:
   explicit Bench(const char* program) {
     FSession.CopyProgram(program);
-    FGame = FSession.StartProgram();
+    FGame = FSession.StartProgram(Displays::XOnly);
     const std::optional<Window> window = WaitForGameWindow(FSession.X(), *FGame, StartTimeout);
     if (!window) throw std::runtime_error("no game window:\n" + FGame->Output());
     FScreen.emplace(FSession.X(), *window);
     if (!FScreen->WaitForPicture(StartTimeout))
       throw std::runtime_error("the board is not hidden before the deal");
-    bool onStart = false;
-    for (int tabs = 0; tabs < 6 && !onStart; ++tabs) {
-      FSession.X().PressKey(XK_Tab);
-      onStart = WaitUntil(2s, [&] {
-        return StartGameShowsFocus(
-            FScreen->GrabSidePanel({0, 0, SidePanel.Width, SidePanel.Height}));
-      });
-    }
-    if (!onStart) throw std::runtime_error("Tab never reached START GAME");
+    DesktopGame keys(FSession, *FGame);
+    if (!keys.WaitForWindow()) throw std::runtime_error("the game window is gone");
+    if (const std::string wrong = keys.TabToStart(); !wrong.empty())
+      throw std::runtime_error(wrong);
   }
 
   ~Bench() {

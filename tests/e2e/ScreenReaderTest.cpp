@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "board/BoardGeometry.h"
+#include "tests/harness/DesktopGame.h"
 #include "tests/harness/ReaderSession.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
@@ -45,10 +46,12 @@ class WithOrca : public ::testing::Test {
     FSession = std::make_unique<ReaderSession>();
     FSession->CopyProgram(PLINKAR_PROGRAM);
     ASSERT_NO_FATAL_FAILURE(PrepareFolder(FSession->ProgramFolder()));
-    FProgram = FSession->StartProgram();
-    const std::optional<Window> window = WaitForGameWindow(FSession->X(), *FProgram, StartTimeout);
-    ASSERT_TRUE(window) << "no game window: " << FProgram->Output();
-    FGame.emplace(FSession->X(), *window);
+    FProgram = FSession->StartProgram(Displays::XOnly);
+    FGame.emplace(*FSession, *FProgram);
+    ASSERT_TRUE(FGame->WaitForWindow()) << "no game window: " << FProgram->Output();
+    const std::optional<Window> window = WaitForGameWindow(X(), *FProgram, StartTimeout);
+    ASSERT_TRUE(window) << "the game window is gone: " << FProgram->Output();
+    FMainWindow = *window;
   }
 
   void TearDown() override {
@@ -97,37 +100,42 @@ class WithOrca : public ::testing::Test {
     FAIL() << "Tab never reached " << name << "; Orca said:\n" << SaidSince(start);
   }
 
-  // Arrow keys to `target`, each step waited for on the screen, and then for Orca to name the
-  // block: a player plays it once heard.
-  void WalkTo(const Cells& cells, CellPosition target) {
-    const std::size_t mark = FSession->Speech().size();
-    const std::vector<ArrowStep> steps = ArrowsTo(cells, FFocus, target);
-    for (const ArrowStep& step : steps) {
-      const std::optional<CellPosition> seen = FGame->PressArrow(step, StepTimeout);
-      ASSERT_TRUE(SamePlace(seen, step.To))
-          << "the focus went to " << Where(seen) << " instead of " << Where(step.To);
-      FFocus = step.To;
-    }
-    ASSERT_TRUE(SamePlace(FFocus, target)) << "no way along the board to " << Where(target);
-    if (!steps.empty()) {
-      ASSERT_TRUE(FSession->WaitForSpeech(BlockName(cells, target), mark))
-          << "Orca did not name the block at " << Where(target) << "; it said:\n"
-          << SaidSince(mark);
-    }
+  // What a blind player hears between the keys of a move: the block the arrow keys came to,
+  // named before it is played, and after a move the block the focus is on and the move's news.
+  // Each waits for what Orca says after the last thing heard.
+  BetweenKeys Listening() {
+    return {[this](const Cells& board, CellPosition at, bool walked) -> std::string {
+              if (walked && !FSession->WaitForSpeech(BlockName(board, at), FHeard))
+                return "Orca did not name the block at " + Where(at) + "; it said:\n" +
+                       SaidSince(FHeard);
+              FHeard = FSession->Speech().size();
+              return {};
+            },
+            [this](const Cells& board, CellPosition focus) -> std::string {
+              const std::string news = BlocksLeftCaption(BlockCount(board)) + ", score " +
+                                       std::to_string(PointsPerBlock(ColoursOfTheGame) *
+                                                      (CellCount - BlockCount(board)));
+              for (const std::string& text : {BlockName(board, focus), news})
+                if (!FSession->WaitForSpeech(text, FHeard))
+                  return "after a move Orca did not say \"" + text + "\"; it said:\n" +
+                         SaidSince(FHeard);
+              FHeard = FSession->Speech().size();
+              return {};
+            }};
   }
 
   std::unique_ptr<ReaderSession> FSession;
   std::unique_ptr<ChildProcess> FProgram;
-  std::optional<ScreenGame> FGame;
-  CellPosition FFocus;
+  std::optional<DesktopGame> FGame;
+  Window FMainWindow = None;
+  std::size_t FHeard = 0;  // how much of what Orca said the moves have heard
 };
 
 TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
   ASSERT_TRUE(Session().WaitForSpeech(std::string(Caption) + " frame", 0))
       << "Orca did not present the window; it said:\n"
       << SaidSince(0);
-  const std::optional<Grab> picture = FGame->WaitForPicture(StartTimeout);
-  ASSERT_TRUE(picture);
+  ASSERT_TRUE(FGame->WaitForPicture()) << "the board's picture does not show";
 
   // Read the title: Orca's key held until Orca has seen it, then Enter on the keypad.
   {
@@ -149,10 +157,15 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
     ASSERT_NO_FATAL_FAILURE(PressAndHear(XK_Down, std::to_string(colours)));
   ASSERT_NO_FATAL_FAILURE(TabTo("START GAME"));
   ASSERT_NO_FATAL_FAILURE(PressAndHear(XK_space, BlocksLeftCaption(CellCount)));
-  Cells board = FGame->ReadBoard();
-  ASSERT_EQ(BlockCount(board), CellCount) << ToText(board);
-  ASSERT_NO_FATAL_FAILURE(PressAndHear(XK_Left, BlockName(board, {0, 0})));
-  FFocus = {0, 0};
+  ASSERT_EQ(FGame->WaitForFullBoard(), "") << "Space on START GAME dealt no full board";
+  const Cells& board = FGame->Board();
+  {
+    const std::size_t mark = Session().Speech().size();
+    ASSERT_EQ(FGame->Arrow({ArrowKey::Left, {0, 0}}), "");
+    ASSERT_TRUE(Session().WaitForSpeech(BlockName(board, {0, 0}), mark))
+        << "Orca did not name the first block; it said:\n"
+        << SaidSince(mark);
+  }
 
   // The board's menu, opened from a block: Orca reads its one item with the item's state, which
   // it says only while the item is checked. Chosen once, the item puts the shapes on the
@@ -162,7 +175,7 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
     X().PressKey(XK_F10, XK_Shift_L);
     // The menu has no title; it is the program's window beside the main one.
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-      return X().FindTopLevel("", FGame->MainWindow()).has_value();
+      return X().FindTopLevel("", FMainWindow).has_value();
     })) << "no menu opened";
     X().PressKey(XK_Down);
     const std::optional<std::size_t> item = Session().WaitForSpeech("Shapes on the blocks", mark);
@@ -176,49 +189,27 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
         << SaidSince(mark);
   }
 
-  std::optional<Window> message;
-  for (int moves = 0; !message; ++moves) {
-    ASSERT_LT(moves, MaxMoves) << "the game does not end";
-    const std::optional<CellPosition> move = FindMove(board);
-    ASSERT_TRUE(move) << "no move left but no end message:\n" << ToText(board);
-    ASSERT_NO_FATAL_FAILURE(WalkTo(board, *move));
-    const Cells expected = AfterMove(board, *move);
-    const std::size_t mark = Session().Speech().size();
-    X().PressKey(XK_space);
-    std::optional<CellPosition> focus;
-    ASSERT_TRUE(WaitUntil(StepTimeout,
-                          [&] {
-                            const Grab shot = FGame->GrabBoard();
-                            focus = FocusedCell(shot);
-                            message = FGame->FindMessage();
-                            return message || (ReadCells(shot, *picture) == expected && focus);
-                          }))
-        << "move " << moves + 1 << " on " << Where(*move) << " did not show";
-    board = expected;
-    if (message || !FindMove(board)) break;
-    FFocus = *focus;
-    const std::string news = BlocksLeftCaption(BlockCount(board)) + ", score " +
-                             std::to_string(PointsPerBlock(3) * (CellCount - BlockCount(board)));
-    for (const std::string& text : {BlockName(board, *focus), news})
-      ASSERT_TRUE(Session().WaitForSpeech(text, mark))
-          << "after move " << moves + 1 << " Orca did not say \"" << text << "\"; it said:\n"
-          << SaidSince(mark);
-  }
-  if (!message) {
-    ASSERT_TRUE(
-        WaitUntil(StepTimeout, [&] { return (message = FGame->FindMessage()).has_value(); }))
-        << "no end message after the last move:\n"
-        << ToText(board);
-  }
+  FHeard = Session().Speech().size();
+  ASSERT_EQ(FGame->PlayToTheEnd(Listening()), "");
+  std::optional<DesktopWindow> message;
+  ASSERT_TRUE(WaitUntil(StepTimeout,
+                        [&] {
+                          message = Session().MessageOf(*FProgram);
+                          return message && message->Focused;
+                        }))
+      << "no end message with the keyboard after the last move:\n"
+      << ToText(board);
 
   const std::string end =
       BlockCount(board) == 0 ? "CONGRATULATIONS" : "Game Over! No more moves left";
   ASSERT_TRUE(Session().WaitForSpeech(end, 0)) << "the end message was not spoken; Orca said:\n"
                                                << SaidSince(0);
-  ASSERT_EQ(FGame->CloseMessage(*message, StepTimeout), "") << "the end message";
+  X().PressKey(XK_Return);
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Session().MessageOf(*FProgram); }))
+      << "Return did not close the end message";
   // What Orca 43 logs when a toolkit sends it an event it cannot read.
   EXPECT_FALSE(Session().WaitForLog("bad content", 0, 0ms)) << "Orca could not read an event";
-  X().SendDeleteWindow(FGame->MainWindow());
+  X().SendDeleteWindow(FMainWindow);
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
 }
 
@@ -238,10 +229,14 @@ TEST_F(WithOrcaAndAFifoForATable, ReadsTheErrorNamingTheTableWhereItIs) {
       << "Orca did not read the error naming " << table << "; it said:\n"
       << SaidSince(0);
   EXPECT_FALSE(Session().WaitForSpeech("/proc/self/fd", 0, 0ms)) << SaidSince(0);
-  std::optional<Window> message;
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return (message = FGame->FindMessage()).has_value(); }));
-  ASSERT_EQ(FGame->CloseMessage(*message, StepTimeout), "") << "the error display";
-  X().SendDeleteWindow(FGame->MainWindow());
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+    const std::optional<DesktopWindow> message = Session().MessageOf(*FProgram);
+    return message && message->Focused;
+  })) << "the error display does not have the keyboard";
+  X().PressKey(XK_Return);
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Session().MessageOf(*FProgram); }))
+      << "Return did not close the error display";
+  X().SendDeleteWindow(FMainWindow);
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
 }
 

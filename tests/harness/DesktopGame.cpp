@@ -80,21 +80,30 @@ bool DesktopGame::WaitForPicture() {
 }
 
 std::string DesktopGame::Deal() {
-  const WindowGeometry side = Inside(*FMain, SidePanelOf(*FMain));
-  bool onStart = false;
-  for (int tabs = 0; tabs < TabsToStart && !onStart; ++tabs) {
-    FDesktop.PressKey("Tab");
-    onStart = WaitUntil(TabTimeout, [&] { return StartGameShowsFocus(FDesktop.GrabArea(side)); });
-  }
-  if (!onStart) return "Tab never reached START GAME";
+  if (std::string wrong = TabToStart(); !wrong.empty()) return wrong;
   FDesktop.PressKey("space");
+  if (std::string wrong = WaitForFullBoard(); !wrong.empty())
+    return "Space on START GAME dealt no full board:\n" + wrong;
+  return Arrow({ArrowKey::Left, {0, 0}});
+}
+
+std::string DesktopGame::TabToStart() {
+  const WindowGeometry side = Inside(*FMain, SidePanelOf(*FMain));
+  for (int tabs = 0; tabs < TabsToStart; ++tabs) {
+    FDesktop.PressKey("Tab");
+    if (WaitUntil(TabTimeout, [&] { return StartGameShowsFocus(FDesktop.GrabArea(side)); }))
+      return {};
+  }
+  return "Tab never reached START GAME";
+}
+
+std::string DesktopGame::WaitForFullBoard() {
   if (!WaitUntil(StepTimeout, [&] {
         FBoard = ReadCells(GrabBoard(), *FPicture);
         return BlockCount(FBoard) == CellCount;
       }))
-    return "Space on START GAME dealt no full board:\n" + ToText(FBoard);
-  // One arrow key from START GAME reaches the board.
-  return Arrow({ArrowKey::Left, {0, 0}});
+    return ToText(FBoard);
+  return {};
 }
 
 std::string DesktopGame::Arrow(const ArrowStep& step) {
@@ -109,12 +118,18 @@ std::string DesktopGame::Arrow(const ArrowStep& step) {
   return {};
 }
 
-std::string DesktopGame::PlayMove() {
+std::string DesktopGame::WalkTo(CellPosition move, const BetweenKeys& listen) {
+  const std::vector<ArrowStep> steps = ArrowsTo(FBoard, FFocus, move);
+  for (const ArrowStep& step : steps)
+    if (std::string wrong = Arrow(step); !wrong.empty()) return wrong;
+  if (!SamePlace(FFocus, move)) return "no way along the board to " + Where(move);
+  return listen.Reached ? listen.Reached(FBoard, move, !steps.empty()) : std::string();
+}
+
+std::string DesktopGame::PlayMove(const BetweenKeys& listen) {
   const std::optional<CellPosition> move = FindMove(FBoard);
   if (!move) return "no move on\n" + ToText(FBoard);
-  for (const ArrowStep& step : ArrowsTo(FBoard, FFocus, *move))
-    if (std::string wrong = Arrow(step); !wrong.empty()) return wrong;
-  if (!SamePlace(FFocus, *move)) return "no way along the board";
+  if (std::string wrong = WalkTo(*move, listen); !wrong.empty()) return wrong;
   const Cells expected = AfterMove(FBoard, *move);
   FDesktop.PressKey("space");
   Cells seen;
@@ -125,23 +140,23 @@ std::string DesktopGame::PlayMove() {
         focus = FocusedCell(shot);
         return seen == expected && focus;
       }))
-    return "expected:\n" + ToText(expected) + "seen:\n" + ToText(seen);
+    return "the move on " + Where(*move) + ", expected:\n" + ToText(expected) + "seen:\n" +
+           ToText(seen) + "the focus is " + Where(focus);
   FBoard = expected;
   FFocus = *focus;
-  return {};
+  return listen.Moved ? listen.Moved(FBoard, FFocus) : std::string();
 }
 
-std::string DesktopGame::PlayToTheEnd() {
+std::string DesktopGame::PlayToTheEnd(const BetweenKeys& listen) {
   for (;;) {
     const std::optional<CellPosition> move = FindMove(FBoard);
     if (!move) return "no move on\n" + ToText(FBoard);
     if (FindMove(AfterMove(FBoard, *move))) {
-      if (std::string wrong = PlayMove(); !wrong.empty()) return wrong;
+      if (std::string wrong = PlayMove(listen); !wrong.empty()) return wrong;
       continue;
     }
     // The last move: the end message takes the keyboard, and the board shows no focus.
-    for (const ArrowStep& step : ArrowsTo(FBoard, FFocus, *move))
-      if (std::string wrong = Arrow(step); !wrong.empty()) return wrong;
+    if (std::string wrong = WalkTo(*move, listen); !wrong.empty()) return wrong;
     FBoard = AfterMove(FBoard, *move);
     FDesktop.PressKey("space");
     return {};

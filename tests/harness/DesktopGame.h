@@ -4,11 +4,23 @@
 // picture waited for, a deal by Tab and Space, arrow walks to a group and moves judged by the
 // board they leave.
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/Desktop.h"
 #include "tests/harness/ScreenBoard.h"
+
+// What a player waits for between the keys of a move, beside the board's picture: a screen
+// reader's words, say. Each says what went wrong; empty when all was well.
+struct BetweenKeys {
+  // The focus is on the block at `at` of `board`, where arrow keys took it when `walked`;
+  // Space comes next.
+  std::function<std::string(const Cells& board, CellPosition at, bool walked)> Reached;
+  // A move that leaves another shows: the board it made, the focus on the block at `focus`.
+  std::function<std::string(const Cells& board, CellPosition focus)> Moved;
+};
 
 class DesktopGame {
  public:
@@ -24,21 +36,30 @@ class DesktopGame {
   // Waits for the board's picture with no block on it, standing still, which every later read
   // compares with.
   bool WaitForPicture();
-  // A few Tabs bring the focus to START GAME, and Space there deals a full board. What went
-  // wrong when it did not; empty when it did.
+  const Grab& Picture() const { return *FPicture; }
+  // A few Tabs bring the focus to START GAME, and Space there deals a full board; one arrow key
+  // from there reaches the board. What went wrong when it did not; empty when it did.
   std::string Deal();
+  // The Tabs alone: until START GAME shows the focus.
+  std::string TabToStart();
+  // Waits for a full board, the one moves are played on from then on. What the board showed
+  // when none came; empty when one did.
+  std::string WaitForFullBoard();
   // Presses the arrow key and waits until the focus shows where the key must take it.
   std::string Arrow(const ArrowStep& step);
   // Walks to a block of a group and plays it with Space; the board must show what the move
-  // makes of it.
-  std::string PlayMove();
+  // makes of it. `listen` waits for what else a player hears on the way.
+  std::string PlayMove(const BetweenKeys& listen = {});
   // Plays move after move up to the last one, which ends the game; its message is the caller's
   // to find. What went wrong when a move did not come; empty when the last one was played.
-  std::string PlayToTheEnd();
+  std::string PlayToTheEnd(const BetweenKeys& listen = {});
 
   const Cells& Board() const { return FBoard; }
 
  private:
+  // The arrow keys to the block at `move`, and what the player waits for there.
+  std::string WalkTo(CellPosition move, const BetweenKeys& listen);
+
   Desktop& FDesktop;
   ChildProcess& FProgram;
   std::optional<DesktopWindow> FMain;

@@ -1,54 +1,27 @@
 #include "tests/harness/NestedCompositor.h"
 
-#include <X11/Xlib.h>
-
-#include <sstream>
 #include <stdexcept>
 
 #include "tests/harness/ScreenWaits.h"
-#include "tests/harness/WaitUntil.h"
+#include "tests/harness/XDesktop.h"
 #include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
-
-// Written by the compositor's first client: the names every later client needs. The
-// compositor ends when its first client does, so the script stays.
-constexpr const char* StartedScript =
-    "#!/bin/sh\n"
-    "{ echo \"$WAYLAND_DISPLAY\"; echo \"$DISPLAY\"; echo \"$XAUTHORITY\"; } "
-    ">\"$XDG_RUNTIME_DIR/sockets.tmp\"\n"
-    "mv \"$XDG_RUNTIME_DIR/sockets.tmp\" \"$XDG_RUNTIME_DIR/sockets\"\n"
-    "exec sleep infinity\n";
-
-}  // namespace
-
 NestedCompositor::NestedCompositor(
     const std::function<std::vector<std::string>(
         const UserSession& session, const std::string& display, const fs::path& started)>& command,
     const std::vector<std::string>& set)
-    : FSession(UserName) {
-  const fs::path run = FSession.RuntimeFolder();
-  const fs::path started = run / "started.sh";
-  FSession.User().WriteFile(started, StartedScript);
-  fs::permissions(started, fs::perms::owner_all);
+    : FSession(DesktopUserName) {
   FSession.StartBus();
-  FCompositor =
-      FSession.Start(command(FSession, FScreen.DisplayName(), started), "compositor.log", set);
-
-  const fs::path sockets = run / "sockets";
-  if (!WaitUntil(screen_waits::StartTimeout,
-                 [&] { return fs::exists(sockets) || !FCompositor->Running(); }) ||
-      !FCompositor->Running())
-    throw std::runtime_error("the compositor did not start:\n" + FCompositor->Output());
-  std::istringstream names(ReadFileBytes(sockets));
-  std::string authority;
-  std::getline(names, FWaylandDisplay);
-  std::getline(names, FXDisplay);
-  std::getline(names, authority);
-  FXAuthority = authority;
+  UserSession::Compositor started = FSession.StartCompositor(
+      [&](const fs::path& script) { return command(FSession, FScreen.DisplayName(), script); },
+      {"WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"}, "compositor.log", set);
+  FCompositor = std::move(started.Process);
+  FWaylandDisplay = started.Told[0];
+  FXDisplay = started.Told[1];
+  FXAuthority = started.Told[2];
   // Keys go to the window under the pointer on a server with no window manager; a corner of
   // the output is out of the game's way.
   FScreen.MovePointer(OutputWidth - 1, OutputHeight - 1);
@@ -80,32 +53,9 @@ XSession& NestedCompositor::XWayland() {
 
 std::vector<DesktopWindow> NestedCompositor::WindowsOf(ChildProcess& program) {
   std::vector<DesktopWindow> windows = NativeWindowsOf(program);
-  XSession& x = XWayland();
-  const Window focus = x.FocusedWindow();
-  for (const Window window : x.WindowsOfProcess(program.Pid())) {
-    DesktopWindow seen{x.WindowName(window),
-                       Platform::X,
-                       x.ClassOf(window).second,
-                       window == focus,
-                       x.TransientFor(window),
-                       x.GeometryOf(window),
-                       {}};
-    if (const std::optional<FrameWidths> frame = x.FrameOf(window); frame && frame->Top > 0)
-      seen.TitleBar = WindowGeometry{seen.Content.X, seen.Content.Y - frame->Top,
-                                     seen.Content.Width, frame->Top};
-    windows.push_back(seen);
-  }
+  const std::vector<DesktopWindow> x = WindowsOnX(XWayland(), program.Pid());
+  windows.insert(windows.end(), x.begin(), x.end());
   return windows;
-}
-
-Grab NestedCompositor::GrabArea(const WindowGeometry& area) {
-  return FScreen.GrabArea(FScreen.Root(), area.X, area.Y, area.Width, area.Height);
-}
-
-void NestedCompositor::PressKey(const std::string& keyName) {
-  const KeySym key = XStringToKeysym(keyName.c_str());
-  if (key == NoSymbol) throw std::runtime_error("no key is named " + keyName);
-  FScreen.PressKey(key);
 }
 
 std::string NestedCompositor::RunInSession(const std::vector<std::string>& command) const {

@@ -18,7 +18,6 @@
 
 class NestedCompositor : public Desktop {
  public:
-  static constexpr const char* UserName = "plinkar-test";
   static constexpr int OutputWidth = 1024;
   static constexpr int OutputHeight = 768;
 
@@ -30,15 +29,15 @@ class NestedCompositor : public Desktop {
   std::unique_ptr<ChildProcess> StartProgram(Displays displays,
                                              const std::vector<std::string>& set = {}) override;
   std::vector<DesktopWindow> WindowsOf(ChildProcess& program) override;
-  Grab GrabArea(const WindowGeometry& area) override;
+  Grab GrabArea(const WindowGeometry& area) override { return FScreen.GrabArea(area); }
   Grab GrabScreen() override { return GrabArea({0, 0, OutputWidth, OutputHeight}); }
-  void PressKey(const std::string& keyName) override;
+  void PressKey(const std::string& keyName) override { FScreen.PressKey(keyName); }
   void Click(int x, int y) override { FScreen.Click(x, y); }
 
  protected:
   // `command` starts the compositor in the session on the X server `display` and has it run
-  // `started`, a
-  // script that tells the sockets, once it takes clients; `set` adds to its environment.
+  // `started`, a script that tells the sockets, once it takes clients (see
+  // UserSession::StartCompositor); `set` adds to its environment.
   NestedCompositor(const std::function<std::vector<std::string>(
                        const UserSession& session, const std::string& display,
                        const std::filesystem::path& started)>& command,

@@ -48,12 +48,12 @@ std::optional<std::string> SpokenText(const std::string& line) {
 
 }  // namespace
 
-ReaderSession::ReaderSession(bool reader) : FSession(UserName) {
-  FSession.Export("DISPLAY=" + FX.DisplayName());
-  FSession.Export("GSETTINGS_BACKEND=keyfile");
-  const TestUser& user = FSession.User();
+ReaderSession::ReaderSession(bool reader) : XDesktop(Manager::Bare, UserName) {
+  UserSession& session = Session();
+  session.Export("GSETTINGS_BACKEND=keyfile");
+  const TestUser& user = session.User();
   const auto own = fs::perms::owner_all;
-  const fs::path home = FSession.HomeFolder();
+  const fs::path home = session.HomeFolder();
   const fs::path config = user.OwnedFolder(home / ".config", own);
   user.OwnedFolder(config / "glib-2.0", own);
   const fs::path settings = user.OwnedFolder(config / "glib-2.0" / "settings", own);
@@ -69,10 +69,10 @@ ReaderSession::ReaderSession(bool reader) : FSession(UserName) {
   }
   FOrcaLog = home / "orca-debug.log";
 
-  FSession.StartBus();
-  FSpeechServer = FSession.Start(
+  session.StartBus();
+  FSpeechServer = session.Start(
       {"speech-dispatcher", "--run-single", "--timeout", "0", "--log-level", "2"}, "speech.log");
-  const fs::path socket = FSession.RuntimeFolder() / "speech-dispatcher" / "speechd.sock";
+  const fs::path socket = session.RuntimeFolder() / "speech-dispatcher" / "speechd.sock";
   if (!WaitUntil(screen_waits::StartTimeout, [&] { return fs::exists(socket); }))
     throw std::runtime_error("the speech server did not start:\n" + FSpeechServer->Output());
   if (reader) StartReader();
@@ -84,7 +84,7 @@ ReaderSession::~ReaderSession() {
 }
 
 void ReaderSession::StartReader() {
-  FOrca = FSession.Start({"orca", "--debug-file=" + FOrcaLog.string()}, "orca.log");
+  FOrca = Session().Start({"orca", "--debug-file=" + FOrcaLog.string()}, "orca.log");
   if (!WaitForSpeech("Screen reader on.", 0))
     throw std::runtime_error("Orca did not say it is on:\n" + FOrca->Output());
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// A blind player's desktop for end-to-end tests and benchmarks: a private X server, a session
-// bus with the accessibility bus it starts, a speech server on a silent output, and the Orca
-// screen reader writing all it says to a log. Everything but the X server runs as a test user
-// of its own, with its own home, runtime folder and settings, where accessibility is on as a
+// A blind player's desktop for end-to-end tests and benchmarks: a bare X desktop (XDesktop.h)
+// with a session bus and the accessibility bus it starts, a speech server on a silent output,
+// and the Orca screen reader writing all it says to a log. Everything runs as a test user of
+// its own, with its own home, runtime folder and settings, where accessibility is on as a
 // desktop turns it on. Orca starts only once per user, and another user's Orca, a developer's
 // own say, is neither seen nor touched; one session of this user runs at a time. The test
 // itself must run as root.
@@ -20,10 +20,9 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
-#include "tests/harness/UserSession.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XDesktop.h"
 
-class ReaderSession {
+class ReaderSession : public XDesktop {
  public:
   static constexpr const char* UserName = "plinkar-reader";
   // How long Orca may take to say what it sees; it is slow on a busy machine.
@@ -31,20 +30,17 @@ class ReaderSession {
 
   // `reader` false leaves Orca out, for a benchmark's run without one.
   explicit ReaderSession(bool reader = true);
-  ~ReaderSession();
+  ~ReaderSession() override;
   ReaderSession(const ReaderSession&) = delete;
   ReaderSession& operator=(const ReaderSession&) = delete;
 
-  XSession& X() { return FX; }
   // Starts Orca; waits until it says it is on.
   void StartReader();
 
-  // The user's session: the program's copy, and the program started as the user on the X
-  // server and the session bus, as from a desktop's menu.
-  UserSession& Session() { return FSession; }
-  void CopyProgram(const std::filesystem::path& programFile) { FSession.CopyProgram(programFile); }
-  const std::filesystem::path& ProgramFolder() const { return FSession.ProgramFolder(); }
-  std::unique_ptr<ChildProcess> StartProgram() const { return FSession.StartProgram(); }
+  // The program's copy in the user's session, started there on the X server and the session
+  // bus as from a desktop's menu.
+  void CopyProgram(const std::filesystem::path& programFile) { Session().CopyProgram(programFile); }
+  const std::filesystem::path& ProgramFolder() { return Session().ProgramFolder(); }
 
   // Everything Orca has said so far, one item for each time it spoke, in order.
   const std::vector<std::string>& Speech() const;
@@ -62,17 +58,15 @@ class ReaderSession {
                                         std::chrono::milliseconds timeout = SpeechTimeout) const;
   std::size_t LogLines() const;
 
-  const std::filesystem::path& WorkFolder() const { return FSession.WorkFolder(); }
+  const std::filesystem::path& WorkFolder() { return Session().WorkFolder(); }
   // Keeps the folder, with the logs of Orca, the speech server and the program.
-  void KeepFolder() { FSession.KeepFolder(); }
+  void KeepFolder() { Session().KeepFolder(); }
 
  private:
   // The lines of Orca's log so far.
   const std::vector<std::string>& LogText() const;
 
-  UserSession FSession;
   std::filesystem::path FOrcaLog;
-  XSession FX;
   std::unique_ptr<ChildProcess> FSpeechServer;
   std::unique_ptr<ChildProcess> FOrca;
   mutable std::vector<std::string> FLog;

@@ -1,6 +1,5 @@
 #include "tests/harness/SwaySession.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,13 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Sway splits its own commands at ';', so the socket names are written by a script of ours.
-constexpr const char* StartedScript =
-    "#!/bin/sh\n"
-    "{ echo \"$WAYLAND_DISPLAY\"; echo \"$DISPLAY\"; echo \"$SWAYSOCK\"; } "
-    ">\"$XDG_RUNTIME_DIR/sockets.tmp\"\n"
-    "mv \"$XDG_RUNTIME_DIR/sockets.tmp\" \"$XDG_RUNTIME_DIR/sockets\"\n";
-
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream in(line);
@@ -29,35 +21,30 @@ std::vector<std::string> Fields(const std::string& line) {
 
 }  // namespace
 
-SwaySession::SwaySession(bool xwayland) : FSession(UserName) {
-  const TestUser& user = FSession.User();
-  const fs::path run = FSession.RuntimeFolder();
-  const fs::path config = run / "sway.conf";
-  const fs::path started = run / "started.sh";
-  user.WriteFile(config, "output HEADLESS-1 resolution " + std::to_string(OutputWidth) + "x" +
-                             std::to_string(OutputHeight) +
-                             " position 0,0\n"
-                             "xwayland " +
-                             std::string(xwayland ? "enable" : "disable") +
-                             "\n"
-                             "focus_follows_mouse no\n"
-                             "exec \"" +
-                             started.string() + "\"\n");
-  user.WriteFile(started, StartedScript);
-  fs::permissions(started, fs::perms::owner_all);
-
+SwaySession::SwaySession(bool xwayland) : FSession(DesktopUserName) {
+  const fs::path config = FSession.RuntimeFolder() / "sway.conf";
   // No input devices: the keys come from a virtual keyboard of ours.
-  FSway =
-      FSession.Start({"sway", "--config", config.string()}, "sway.log",
-                     {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
-
-  const fs::path sockets = run / "sockets";
-  if (!WaitUntil(screen_waits::StartTimeout, [&] { return fs::exists(sockets); }))
-    throw std::runtime_error("sway did not start:\n" + FSway->Output());
-  std::istringstream names(ReadFileBytes(sockets));
-  std::getline(names, FWaylandDisplay);
-  std::getline(names, FXDisplay);
-  std::getline(names, FSwaySocket);
+  UserSession::Compositor started = FSession.StartCompositor(
+      [&](const fs::path& script) {
+        // Sway splits its own commands at ';', so the names are told by a script.
+        FSession.User().WriteFile(config, "output HEADLESS-1 resolution " +
+                                              std::to_string(OutputWidth) + "x" +
+                                              std::to_string(OutputHeight) +
+                                              " position 0,0\n"
+                                              "xwayland " +
+                                              std::string(xwayland ? "enable" : "disable") +
+                                              "\n"
+                                              "focus_follows_mouse no\n"
+                                              "exec \"" +
+                                              script.string() + "\"\n");
+        return std::vector<std::string>{"sway", "--config", config.string()};
+      },
+      {"WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK"}, "sway.log",
+      {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
+  FSway = std::move(started.Process);
+  FWaylandDisplay = started.Told[0];
+  FXDisplay = started.Told[1];
+  FSwaySocket = started.Told[2];
 
   // With no input devices the seat has a keyboard only while a virtual one exists; one that
   // comes and goes with each short wtype call loses keys.
@@ -65,7 +52,8 @@ SwaySession::SwaySession(bool xwayland) : FSession(UserName) {
       ChildOptions{{"wtype", "-s", "600000"},
                    "/",
                    FSession.WorkFolder() / "key-holder.log",
-                   {"XDG_RUNTIME_DIR=" + run.string(), "WAYLAND_DISPLAY=" + FWaylandDisplay},
+                   {"XDG_RUNTIME_DIR=" + FSession.RuntimeFolder().string(),
+                    "WAYLAND_DISPLAY=" + FWaylandDisplay},
                    {"DISPLAY"}});
   if (!WaitUntil(screen_waits::StartTimeout, [&] {
         return Run({"sh", "-c", "swaymsg -t get_seats | jq '.[0].capabilities >= 2'"})

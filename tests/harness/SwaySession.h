@@ -37,8 +37,6 @@ struct SwayWindow {
 
 class SwaySession : public Desktop {
  public:
-  // sway refuses root's rights, and XWayland admits only the user its own uid names.
-  static constexpr const char* UserName = "plinkar-test";
   static constexpr int OutputWidth = 1024;
   static constexpr int OutputHeight = 768;
 

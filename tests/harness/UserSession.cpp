@@ -1,8 +1,10 @@
 #include "tests/harness/UserSession.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "tests/harness/ScreenWaits.h"
+#include "tests/harness/WaitUntil.h"
 #include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +53,32 @@ std::unique_ptr<ChildProcess> UserSession::Start(const std::vector<std::string>&
                                                  const std::vector<std::string>& set) const {
   return std::make_unique<ChildProcess>(
       ChildOptions{InSession(command, set), "/", FFolder.Path() / logName, {}, {}});
+}
+
+UserSession::Compositor UserSession::StartCompositor(
+    const std::function<std::vector<std::string>(const fs::path& script)>& command,
+    const std::vector<std::string>& names, const std::string& logName,
+    const std::vector<std::string>& set) const {
+  const fs::path script = FRuntimeFolder / "started.sh";
+  const fs::path told = FRuntimeFolder / "told";
+  std::string text = "#!/bin/sh\n{ ";
+  for (const std::string& name : names) text += "echo \"$" + name + "\"; ";
+  text +=
+      "} >\"$XDG_RUNTIME_DIR/told.tmp\"\n"
+      "mv \"$XDG_RUNTIME_DIR/told.tmp\" \"$XDG_RUNTIME_DIR/told\"\n"
+      // A compositor may end when its first client does, so the script stays.
+      "exec sleep infinity\n";
+  FUser.WriteFile(script, text);
+  fs::permissions(script, fs::perms::owner_all);
+  Compositor started{Start(command(script), logName, set), {}};
+  if (!WaitUntil(screen_waits::StartTimeout,
+                 [&] { return fs::exists(told) || !started.Process->Running(); }) ||
+      !started.Process->Running())
+    throw std::runtime_error("the compositor did not start:\n" + started.Process->Output());
+  std::istringstream lines(ReadFileBytes(told));
+  for (std::string line; std::getline(lines, line);) started.Told.push_back(line);
+  started.Told.resize(names.size());
+  return started;
 }
 
 void UserSession::AdmitRootTo(const std::string& xDisplay) const {

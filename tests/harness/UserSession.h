@@ -6,6 +6,7 @@
 // in it. The test itself runs as root and starts the session's programs as the user.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/SessionBus.h"
 #include "tests/harness/TestUser.h"
+
+// The user every desktop of the tests runs as, but the screen reader's: sway refuses root's
+// rights, and an XWayland admits only the user its own uid names. One desktop of it runs at a
+// time.
+constexpr const char* DesktopUserName = "plinkar-test";
 
 class UserSession {
  public:
@@ -44,6 +50,20 @@ class UserSession {
   std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& command,
                                       const std::string& logName,
                                       const std::vector<std::string>& set = {}) const;
+
+  // A desktop's compositor started as the user: `command` makes its command words from the path
+  // of a script it is to run once it takes clients. The script tells the values the compositor
+  // gave it of the environment variables `names` (WAYLAND_DISPLAY, DISPLAY, ...). Returns once
+  // they are told, with the compositor and the values in the order of `names`; throws when the
+  // compositor ends first or tells nothing in time.
+  struct Compositor {
+    std::unique_ptr<ChildProcess> Process;
+    std::vector<std::string> Told;
+  };
+  Compositor StartCompositor(
+      const std::function<std::vector<std::string>(const std::filesystem::path& script)>& command,
+      const std::vector<std::string>& names, const std::string& logName,
+      const std::vector<std::string>& set = {}) const;
 
   // The program file and its sounds copied into the user's program folder, so the high-score
   // file it makes beside itself belongs to this run.

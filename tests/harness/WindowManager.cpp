@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
@@ -33,17 +34,35 @@ constexpr const char* Configuration = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 }  // namespace
 
-WindowManager::WindowManager(const XSession& session) {
-  const auto config = FFolder.Path() / "rc.xml";
-  std::ofstream(config) << Configuration;
+WindowManager::WindowManager(const XSession& session)
+    : FFolder(std::make_unique<TemporaryFolder>()) {
+  const fs::path folder = FFolder->Path();
   // Its own home and configuration folders: nothing of the user's desktop reaches the test.
-  FProcess = std::make_unique<ChildProcess>(
-      ChildOptions{{"openbox", "--sm-disable", "--config-file", config.string()},
-                   FFolder.Path(),
-                   FFolder.Path() / "openbox.log",
-                   {"DISPLAY=" + session.DisplayName(), "HOME=" + FFolder.Path().string(),
-                    "XDG_CONFIG_HOME=" + (FFolder.Path() / "config").string()},
-                   {}});
+  Start(session, folder, [&](const std::vector<std::string>& command) {
+    return std::make_unique<ChildProcess>(
+        ChildOptions{command,
+                     folder,
+                     folder / "openbox.log",
+                     {"DISPLAY=" + session.DisplayName(), "HOME=" + folder.string(),
+                      "XDG_CONFIG_HOME=" + (folder / "config").string()},
+                     {}});
+  });
+}
+
+WindowManager::WindowManager(const XSession& session, const UserSession& user) {
+  Start(session, user.HomeFolder(), [&](const std::vector<std::string>& command) {
+    return user.Start(command, "openbox.log");
+  });
+}
+
+void WindowManager::Start(
+    const XSession& session, const fs::path& folder,
+    const std::function<std::unique_ptr<ChildProcess>(const std::vector<std::string>& command)>&
+        run) {
+  const fs::path config = folder / "openbox-rc.xml";
+  std::ofstream(config) << Configuration;
+  fs::permissions(config, fs::perms::others_read, fs::perm_options::add);
+  FProcess = run({"openbox", "--sm-disable", "--config-file", config.string()});
   if (!WaitUntil(StartTimeout,
                  [&] { return session.WindowManagerRuns() || !FProcess->Running(); }) ||
       !FProcess->Running())

@@ -36,12 +36,15 @@ unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
 
 // The server picks a free display itself and announces its number once it accepts
 // connections, so parallel tests never collide on a display number.
-XSession::XSession()
+XSession::XSession() : XSession([](const std::vector<std::string>& command) { return command; }) {}
+
+XSession::XSession(
+    const std::function<std::vector<std::string>(const std::vector<std::string>& command)>& run)
     : FServer(std::make_unique<AnnouncingServer>(
           "xvfb",
-          [](int pipe) {
-            return std::vector<std::string>{"Xvfb", "-displayfd",   std::to_string(pipe), "-screen",
-                                            "0",    "1280x1024x24", "-nolisten",          "tcp"};
+          [&](int pipe) {
+            return run({"Xvfb", "-displayfd", std::to_string(pipe), "-screen", "0", "1280x1024x24",
+                        "-nolisten", "tcp"});
           },
           ServerStartTimeout)),
       FDisplayName(":" + FServer->Announcement()) {
@@ -136,35 +139,7 @@ std::string XSession::PropertyBytes(Window window, Atom property) const {
   return {bytes.begin(), bytes.end()};
 }
 
-std::optional<Window> XSession::FindClient(const std::string& name, Window except) const {
-  std::vector<Window> pending{DefaultRootWindow(FDisplay)};
-  while (!pending.empty()) {
-    const Window window = pending.back();
-    pending.pop_back();
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(FDisplay, window, &root, &parent, &children, &count)) continue;
-    std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes a;
-      if (children[i] == except || !XGetWindowAttributes(FDisplay, children[i], &a) ||
-          a.map_state != IsViewable)
-        continue;
-      if (WindowName(children[i]) == name) return children[i];
-      pending.push_back(children[i]);
-    }
-  }
-  return std::nullopt;
-}
-
-Window XSession::Root() const {
-  return DefaultRootWindow(FDisplay);
-}
-
-std::vector<Window> XSession::WindowsOfProcess(pid_t pid) const {
-  const Atom pidAtom = XInternAtom(FDisplay, "_NET_WM_PID", False);
-  std::vector<Window> found;
+std::optional<Window> XSession::FindViewable(const std::function<bool(Window)>& visit) const {
   std::vector<Window> pending{DefaultRootWindow(FDisplay)};
   while (!pending.empty()) {
     const Window window = pending.back();
@@ -177,12 +152,30 @@ std::vector<Window> XSession::WindowsOfProcess(pid_t pid) const {
     for (unsigned i = 0; i < count; ++i) {
       XWindowAttributes a;
       if (!XGetWindowAttributes(FDisplay, children[i], &a) || a.map_state != IsViewable) continue;
-      const std::vector<unsigned long> owner =
-          PropertyItems<unsigned long>(children[i], pidAtom, 32);
-      if (owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid) found.push_back(children[i]);
+      if (visit(children[i])) return children[i];
       pending.push_back(children[i]);
     }
   }
+  return std::nullopt;
+}
+
+std::optional<Window> XSession::FindClient(const std::string& name, Window except) const {
+  return FindViewable(
+      [&](Window window) { return window != except && WindowName(window) == name; });
+}
+
+Window XSession::Root() const {
+  return DefaultRootWindow(FDisplay);
+}
+
+std::vector<Window> XSession::WindowsOfProcess(pid_t pid) const {
+  const Atom pidAtom = XInternAtom(FDisplay, "_NET_WM_PID", False);
+  std::vector<Window> found;
+  FindViewable([&](Window window) {
+    const std::vector<unsigned long> owner = PropertyItems<unsigned long>(window, pidAtom, 32);
+    if (owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid) found.push_back(window);
+    return false;
+  });
   return found;
 }
 
@@ -285,8 +278,14 @@ void XSession::DestroyWindow(Window window) {
 }
 
 WindowGeometry XSession::GeometryOf(Window window) const {
+  const std::optional<WindowGeometry> place = PlaceOf(window);
+  if (!place) Fail("the window is gone");
+  return *place;
+}
+
+std::optional<WindowGeometry> XSession::PlaceOf(Window window) const {
   XWindowAttributes a;
-  if (!XGetWindowAttributes(FDisplay, window, &a)) Fail("the window is gone");
+  if (!XGetWindowAttributes(FDisplay, window, &a)) return std::nullopt;
   WindowGeometry g;
   Window child = 0;
   XTranslateCoordinates(FDisplay, window, DefaultRootWindow(FDisplay), 0, 0, &g.X, &g.Y, &child);
@@ -310,6 +309,10 @@ Grab XSession::GrabArea(Window window, int x, int y, int width, int height) cons
   }
   XDestroyImage(image);
   return Grab(width, height, std::move(pixels));
+}
+
+Grab XSession::GrabArea(const WindowGeometry& area) const {
+  return GrabArea(DefaultRootWindow(FDisplay), area.X, area.Y, area.Width, area.Height);
 }
 
 Grab XSession::GrabScreen() const {
@@ -341,6 +344,12 @@ void XSession::PressKey(unsigned long keysym, unsigned long modifierKeysym) {
   HoldKey(keysym, true);
   HoldKey(keysym, false);
   if (modifierKeysym) HoldKey(modifierKeysym, false);
+}
+
+void XSession::PressKey(const std::string& keyName) {
+  const KeySym key = XStringToKeysym(keyName.c_str());
+  if (key == NoSymbol) Fail("no key is named " + keyName);
+  PressKey(key);
 }
 
 void XSession::HoldKey(unsigned long keysym, bool down) {

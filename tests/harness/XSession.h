@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ class XSession {
   static constexpr int ScreenHeight = 1024;
 
   XSession();
+  // The same server started through `run`, which makes the words that start a command as
+  // someone else: as a test user, in a session of its own.
+  explicit XSession(
+      const std::function<std::vector<std::string>(const std::vector<std::string>& command)>& run);
   // A connection to an X server that runs already: the one a compositor runs for its X
   // clients, say. `authority` is the file of its cookie; empty when it asks for none.
   XSession(const std::string& displayName, const std::filesystem::path& authority);
@@ -49,6 +54,8 @@ class XSession {
   // The window's WM_NAME as its bytes; empty when it has none or is gone.
   std::string WindowName(Window window) const;
   WindowGeometry GeometryOf(Window window) const;
+  // The same; nothing when the window is gone.
+  std::optional<WindowGeometry> PlaceOf(Window window) const;
 
   // The same as FindTopLevel at any depth of the window tree: under a window manager the
   // program's windows sit inside the frames it makes for them.
@@ -87,6 +94,8 @@ class XSession {
   void DestroyWindow(Window window);
 
   Grab GrabArea(Window window, int x, int y, int width, int height) const;
+  // A rectangle of the screen, as a desktop shows it.
+  Grab GrabArea(const WindowGeometry& area) const;
   Grab GrabScreen() const;
 
   // Real pointer and key events, as the X server gets them from a device.
@@ -95,6 +104,8 @@ class XSession {
   void Click(int rootX, int rootY, unsigned button = Button1);
   // Presses and releases `key`, holding `modifier` down around it when one is given.
   void PressKey(unsigned long keysym, unsigned long modifierKeysym = 0);
+  // The same by the key's X keysym name: "Return", "Tab", "Left", "space".
+  void PressKey(const std::string& keyName);
   // Presses `keysym` down, or lets it go. Keys never repeat on this server.
   void HoldKey(unsigned long keysym, bool down);
 
@@ -114,6 +125,9 @@ class XSession {
   // Closes the connection and stops the server; safe to run more than once.
   void Shutdown();
   void Sync() const;
+  // Every viewable window at any depth of the window tree, each one visited until `visit`
+  // returns true; that window, if any.
+  std::optional<Window> FindViewable(const std::function<bool(Window)>& visit) const;
   unsigned KeycodeOf(unsigned long keysym) const;
 
   std::unique_ptr<AnnouncingServer> FServer;

@@ -1,6 +1,6 @@
-// The real program on every Wayland desktop, as an unprivileged user's client: a private
-// headless sway, natively and through its XWayland, and more compositors of the desktop
-// sessions players run. Needs root.
+// The real program on every desktop, as an unprivileged user's client: a private X server,
+// bare and under a window manager, a private headless sway, natively and through its
+// XWayland, and the compositors of the desktop sessions players run. Needs root.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 
 #include "tests/harness/DesktopGame.h"
@@ -16,6 +17,7 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SwaySession.h"
+#include "tests/harness/XDesktop.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
 
@@ -65,21 +67,25 @@ int Brightness(Rgb24 p) {
 }
 
 // How wide the widest word on a title bar is: the caption, beside buttons and an icon that
-// stand apart from it. The bar's own colour is the one most of its pixels show. Only the
-// middle half of its rows counts, where letters are and the borders above and below are not.
+// stand apart from it. A row's own colour is the one most of its pixels show: a bar may be
+// shaded from top to bottom. Only the middle half of its rows counts, where letters are and
+// the borders above and below are not.
 int CaptionWidth(const Grab& bar) {
-  std::map<Rgb24, int> counts;
-  for (int y = 0; y < bar.Height(); ++y)
+  const int top = bar.Height() / 4, bottom = bar.Height() * 3 / 4;
+  std::vector<int> ground;
+  for (int y = top; y < bottom; ++y) {
+    std::map<Rgb24, int> counts;
     for (int x = 0; x < bar.Width(); ++x) ++counts[bar.At(x, y)];
-  const Rgb24 ground =
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-      })->first;
+    ground.push_back(
+        Brightness(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                     return a.second < b.second;
+                   })->first));
+  }
   int widest = 0, start = -1, lastInk = -LetterGap - 2;
   for (int x = 0; x < bar.Width(); ++x) {
     bool ink = false;
-    for (int y = bar.Height() / 4; y < bar.Height() * 3 / 4 && !ink; ++y)
-      ink = std::abs(Brightness(bar.At(x, y)) - Brightness(ground)) > InkContrast;
+    for (int y = top; y < bottom && !ink; ++y)
+      ink = std::abs(Brightness(bar.At(x, y)) - ground[y - top]) > InkContrast;
     if (!ink) continue;
     if (x - lastInk > LetterGap + 1) start = x;
     lastInk = x;
@@ -96,51 +102,75 @@ struct DesktopCase {
   std::vector<std::string> Set;  // what a player may set: a platform forced
   Platform Expected;             // where the game's windows must live
   bool ByDefault;                // started as a desktop session starts it, nothing forced
+  // The desktop draws title bars on the windows. A bare X server has no one to draw them, so
+  // there is no caption to read on it.
+  bool TitleBars;
 };
 
 const DesktopCase EveryDesktop[] = {
+    {"XBare",
+     [] { return std::make_unique<XDesktop>(XDesktop::Manager::Bare); },
+     Displays::XOnly,
+     {},
+     Platform::X,
+     true,
+     false},
+    {"XOpenbox",
+     [] { return std::make_unique<XDesktop>(XDesktop::Manager::Openbox); },
+     Displays::XOnly,
+     {},
+     Platform::X,
+     true,
+     true},
     {"SwayNative",
      [] { return std::make_unique<SwaySession>(false); },
      Displays::WaylandOnly,
      {},
      Platform::Wayland,
+     true,
      true},
     {"SwayXWayland",
      [] { return std::make_unique<SwaySession>(true); },
      Displays::XOnly,
      {},
      Platform::X,
+     true,
      true},
     {"SwayBoth",
      [] { return std::make_unique<SwaySession>(true); },
      Displays::Both,
      {},
      Platform::Wayland,
+     true,
      true},
     {"MutterDefault",
      [] { return std::make_unique<MutterSession>(); },
      Displays::Both,
      {},
      Platform::X,
+     true,
      true},
     {"MutterNative",
      [] { return std::make_unique<MutterSession>(); },
      Displays::Both,
      {"QT_QPA_PLATFORM=wayland"},
      Platform::Wayland,
-     false},
+     false,
+     true},
     {"KwinDefault",
      [] { return std::make_unique<KwinSession>(); },
      Displays::Both,
      {},
      Platform::Wayland,
+     true,
      true},
     {"KwinNative",
      [] { return std::make_unique<KwinSession>(); },
      Displays::Both,
      {"QT_QPA_PLATFORM=wayland"},
      Platform::Wayland,
-     false},
+     false,
+     true},
 };
 
 class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
@@ -240,9 +270,19 @@ TEST_P(OnEveryDesktop, StartUpErrorHasTheKeyboardEveryTime) {
   }
 }
 
+// The desktops of the list that draw title bars.
+std::vector<DesktopCase> WithTitleBars() {
+  std::vector<DesktopCase> cases;
+  std::copy_if(std::begin(EveryDesktop), std::end(EveryDesktop), std::back_inserter(cases),
+               [](const DesktopCase& desktop) { return desktop.TitleBars; });
+  return cases;
+}
+
+class OnEveryDesktopWithTitleBars : public OnEveryDesktop {};
+
 // The message's caption, the program's name, shows whole on its title bar, as wide as on the
 // main window's, whoever draws the bars.
-TEST_P(OnEveryDesktop, MessageCaptionReadsWhole) {
+TEST_P(OnEveryDesktopWithTitleBars, MessageCaptionReadsWhole) {
   fs::create_directory(FDesktop->Session().ProgramFolder() / "plinkar.hs");
   ASSERT_NO_FATAL_FAILURE(Start());
   // The main window may show after the message: its caption is read once it does.
@@ -265,10 +305,18 @@ TEST_P(OnEveryDesktop, MessageCaptionReadsWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktop, ::testing::ValuesIn(EveryDesktop),
-                         [](const ::testing::TestParamInfo<DesktopCase>& info) {
-                           return info.param.Name;
-                         });
+// A failure names the desktop.
+void PrintTo(const DesktopCase& desktop, std::ostream* out) {
+  *out << desktop.Name;
+}
+
+std::string NameOf(const ::testing::TestParamInfo<DesktopCase>& info) {
+  return info.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktop, ::testing::ValuesIn(EveryDesktop), NameOf);
+INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktopWithTitleBars,
+                         ::testing::ValuesIn(WithTitleBars()), NameOf);
 
 // What sway alone lets a test do: focus a window and ask it to close, as its commands do.
 class OnSway : public ::testing::TestWithParam<bool> {
