@@ -58,17 +58,8 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
 
   // The end message gets the keyboard; the pointer has not moved since the start.
   const Cells& board = FGame->Board();
-  ASSERT_TRUE(WaitUntil(StepTimeout,
-                        [&] {
-                          const std::optional<DesktopWindow> message =
-                              FDesktop->MessageOf(*FProgram);
-                          return message && message->Focused;
-                        }))
-      << "no end message with the keyboard after the last move:\n"
-      << ToText(board);
-  FDesktop->PressKey("Return");
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !FDesktop->MessageOf(*FProgram); }))
-      << "Return did not close the end message";
+  ASSERT_EQ(FGame->CloseMessage(), "") << "the end message, after the last move:\n"
+                                       << ToText(board);
 
   const int score = PointsPerBlock(DesignColours) * (CellCount - BlockCount(board));
   const std::string expected = TableAfterEntries({score});

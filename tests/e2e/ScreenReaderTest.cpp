@@ -191,22 +191,13 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
 
   FHeard = Session().Speech().size();
   ASSERT_EQ(FGame->PlayToTheEnd(Listening()), "");
-  std::optional<DesktopWindow> message;
-  ASSERT_TRUE(WaitUntil(StepTimeout,
-                        [&] {
-                          message = Session().MessageOf(*FProgram);
-                          return message && message->Focused;
-                        }))
-      << "no end message with the keyboard after the last move:\n"
-      << ToText(board);
 
   const std::string end =
       BlockCount(board) == 0 ? "CONGRATULATIONS" : "Game Over! No more moves left";
   ASSERT_TRUE(Session().WaitForSpeech(end, 0)) << "the end message was not spoken; Orca said:\n"
                                                << SaidSince(0);
-  X().PressKey(XK_Return);
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Session().MessageOf(*FProgram); }))
-      << "Return did not close the end message";
+  ASSERT_EQ(FGame->CloseMessage(), "") << "the end message, after the last move:\n"
+                                       << ToText(board);
   // What Orca 43 logs when a toolkit sends it an event it cannot read.
   EXPECT_FALSE(Session().WaitForLog("bad content", 0, 0ms)) << "Orca could not read an event";
   X().SendDeleteWindow(FMainWindow);
@@ -229,13 +220,7 @@ TEST_F(WithOrcaAndAFifoForATable, ReadsTheErrorNamingTheTableWhereItIs) {
       << "Orca did not read the error naming " << table << "; it said:\n"
       << SaidSince(0);
   EXPECT_FALSE(Session().WaitForSpeech("/proc/self/fd", 0, 0ms)) << SaidSince(0);
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    const std::optional<DesktopWindow> message = Session().MessageOf(*FProgram);
-    return message && message->Focused;
-  })) << "the error display does not have the keyboard";
-  X().PressKey(XK_Return);
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Session().MessageOf(*FProgram); }))
-      << "Return did not close the error display";
+  ASSERT_EQ(FGame->CloseMessage(), "") << "the error display";
   X().SendDeleteWindow(FMainWindow);
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
 }

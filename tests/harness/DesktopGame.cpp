@@ -162,3 +162,15 @@ std::string DesktopGame::PlayToTheEnd(const BetweenKeys& listen) {
     return {};
   }
 }
+
+std::string DesktopGame::CloseMessage() {
+  if (!WaitUntil(StepTimeout, [&] {
+        const std::optional<DesktopWindow> message = FDesktop.MessageOf(FProgram);
+        return message && message->Focused;
+      }))
+    return "no message with the keyboard";
+  FDesktop.PressKey("Return");
+  if (!WaitUntil(StepTimeout, [&] { return !FDesktop.MessageOf(FProgram); }))
+    return "Return did not close the message";
+  return {};
+}

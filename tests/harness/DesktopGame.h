@@ -54,6 +54,10 @@ class DesktopGame {
   // to find. What went wrong when a move did not come; empty when the last one was played.
   std::string PlayToTheEnd(const BetweenKeys& listen = {});
 
+  // Waits until a message of the game's has the keyboard, presses Return on it and waits for it
+  // to go. What went wrong when it did not; empty when it went.
+  std::string CloseMessage();
+
   const Cells& Board() const { return FBoard; }
 
  private:
