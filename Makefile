@@ -54,6 +54,7 @@ uninstall:
 # frame on sway, mutter and kwin, built and installed, and a move's CPU while Orca listens.
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move 40 sound-server-down
 	$(BUILD)/bench/bench_startup $(BUILD)/bin/Plinkar
 	$(BUILD)/bench/bench_startup $(BUILD)/bench/bench_qt_floor 7 1
 	$(BUILD)/bench/bench_idle_after_game $(BUILD)/bin/Plinkar

@@ -1,7 +1,9 @@
 // Cost of a move on the real window (offscreen): CPU and wall time of whole clicks including
-// the 300 ms pause, and the work outside the pause alone.
+// the 300 ms pause, and the work outside the pause alone. With `sound-server-down`, only moves
+// with sound on while the player's sound server is gone: the device cannot be opened, and the
+// game tries again now and then.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_move [moves]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_move [moves] [sound-server-down]
 
 #include <sys/stat.h>
 
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   TApplication application;
   const int moves = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+  const bool serverDown = argc > 2 && std::string(argv[2]) == "sound-server-down";
 
   TForm1 form;
   form.Show();
@@ -139,6 +142,17 @@ int main(int argc, char** argv) {
   qt.installEventFilter(&closer);
   form.xSound->SetChecked(false);  // the benchmark measures the game, not the audio device
   form.SpinEdit1->SetValue(3);
+
+  if (serverDown) {
+    // PulseAudio's client, as SDL uses it on a desktop, pointed at a socket where no server is.
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    setenv("PULSE_SERVER", ("unix:" + form.AppDir + "no-server").c_str(), 1);
+    for (const char* cue : {MoveCue, DarkMoveCue})
+      WriteWav(form.AppDir + cue, {22050, 1, 16}, ConstantSamples16(3000, 3300));
+    form.xSound->SetChecked(true);
+    Report("sound on, sound server down", PlayMoves(form, moves));
+    return 0;
+  }
 
   const std::vector<Move> whole = PlayMoves(form, moves);
   Report("whole move (300 ms pause)", whole);
