@@ -48,10 +48,11 @@ uninstall:
 	fi
 	@rmdir --ignore-fail-on-non-empty "$(PREFIX)" 2>/dev/null || true
 
-# A move on the offscreen window; then start-up under Xvfb, beside a bare Qt window for the
-# machine's floor; then the idle game after a whole game with sound; then the entry of a score
-# with huge tables and a huge paste into the player's field; as root, the footprint and first
-# frame on sway, mutter and kwin, built and installed, and a move's CPU while Orca listens.
+# A move on the offscreen window, also with sound on while the sound server is gone; then
+# start-up under Xvfb, beside a bare Qt window for the machine's floor; then the idle game
+# after a whole game with sound; then the entry of a score with huge tables and a huge paste
+# into the player's field; as root, the footprint and first frame on sway, mutter and kwin,
+# built and installed, and a move's CPU while Orca listens.
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_move 40 sound-server-down
