@@ -8,8 +8,8 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
+#include "tools/FileBytes.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -75,6 +75,13 @@ std::vector<std::string> ProgramFolderNames() {
   return expected;
 }
 
+// Whether the game has made its default table in the folder yet: the folder, and the table in it,
+// come only once the game has started.
+bool HoldsDefaultTable(const fs::path& folder) {
+  const fs::path table = folder / "plinkar.hs";
+  return fs::exists(table) && ReadFileBytes(table) == DefaultTable;
+}
+
 TEST_F(LongPath, TheTableIsMadeAndReadInTheProgramsOwnFolderAndNowhereElse) {
   ASSERT_FALSE(fs::exists("/plinkar.hs")) << "a table in / from before the test";
   const fs::path root = Folder() / "root";
@@ -90,7 +97,7 @@ TEST_F(LongPath, TheTableIsMadeAndReadInTheProgramsOwnFolderAndNowhereElse) {
   ASSERT_NO_FATAL_FAILURE(Start({.Wrapper = {"perl", "-e", script}, .WorkingFolder = root}));
 
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    return ReadFileBytes(DeepFolder(root, Depth).Path() / "plinkar.hs") == DefaultTable;
+    return HoldsDefaultTable(DeepFolder(root, Depth).Path());
   })) << "no default table in the program's folder";
   // The table was found and read: no error display captioned with the program's title.
   EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow())) << "an error display shows";
@@ -119,7 +126,7 @@ TEST_F(LongPath, TheTableIsFoundThroughLinksThatMakeALongPathTogether) {
   ASSERT_NO_FATAL_FAILURE(Start({.Wrapper = {"perl", "-e", script}, .WorkingFolder = root}));
 
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    return ReadFileBytes(DeepFolder(root, Depth).Path() / "plinkar.hs") == DefaultTable;
+    return HoldsDefaultTable(DeepFolder(root, Depth).Path());
   })) << "no default table in the program's folder";
   EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow())) << "an error display shows";
   EXPECT_EQ(DeepFolder(root, Depth).Names(), ProgramFolderNames());
@@ -131,8 +138,7 @@ TEST_F(LongPath, TheTableIsFoundThroughLinksThatMakeALongPathTogether) {
 TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed";
-  ASSERT_TRUE(WaitUntil(
-      StepTimeout, [&] { return ReadFileBytes(ProgramFolder() / "plinkar.hs") == DefaultTable; }));
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return HoldsDefaultTable(ProgramFolder()); }));
   Game().TypeColourCount(9);
   Cells board;
   ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board";

@@ -53,6 +53,8 @@ class ChildProcess {
   std::chrono::steady_clock::time_point ExecTime() const { return *FExecTime; }
   // What the child used; nothing until it has ended.
   const std::optional<ResourceUse>& Usage() const { return FUsage; }
+  // The names of the child's threads now; one that ends while they are read is left out.
+  std::vector<std::string> ThreadNames() const;
   // Whether one of the child's threads has a name that starts with `name`.
   bool HasThread(std::string_view name) const;
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "tests/harness/ScreenWaits.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 // A fresh folder for one test's files, removed with everything in it afterwards.
 class ScoreFolder {

@@ -15,8 +15,8 @@
 
 #include "platform/sound/CueFile.h"
 #include "tests/platform/sound/WavFile.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/Watchdog.h"
+#include "tools/FileBytes.h"
 
 namespace {
 

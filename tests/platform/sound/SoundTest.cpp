@@ -15,7 +15,7 @@
 #include "platform/sound/Sound.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 // These cases hear the game's cues through SDL's disk audio driver, which writes what reaches
 // the device into a file, in the device's format: 44100 Hz, signed 16-bit, mono.
@@ -42,8 +42,9 @@ std::string OutputPath() {
   return InFolder("device.raw");
 }
 
-// The device's output so far as runs of equal samples.
+// The device's output so far as runs of equal samples; none before the device has made its file.
 std::vector<SampleRun> OutputRuns() {
+  if (!std::filesystem::exists(OutputPath())) return {};
   const std::string bytes = ReadFileBytes(OutputPath());
   std::vector<SampleRun> runs;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
