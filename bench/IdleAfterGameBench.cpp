@@ -18,6 +18,7 @@
 
 #include "bench/CpuUse.h"
 #include "tests/harness/ScreenGame.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;

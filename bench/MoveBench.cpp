@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "platform/sound/CueFile.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/platform/sound/WavFile.h"
+#include "tests/support/TemporaryFolder.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
   TForm1 form;
   form.Show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  QTemporaryDir data;
-  form.AppDir = data.path().toStdString() + "/";
+  TemporaryFolder data;
+  form.AppDir = data.Path().string() + "/";
   DialogCloser closer;
   qt.installEventFilter(&closer);
   form.xSound->SetChecked(false);  // the benchmark measures the game, not the audio device

@@ -33,6 +33,7 @@
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SessionBus.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;

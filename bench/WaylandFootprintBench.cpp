@@ -29,6 +29,7 @@
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SwaySession.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
 namespace {

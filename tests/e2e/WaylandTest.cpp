@@ -17,6 +17,7 @@
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SwaySession.h"
 #include "tests/support/HighScoreTables.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
 namespace {

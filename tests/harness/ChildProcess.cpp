@@ -173,14 +173,3 @@ int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout) {
   ChildProcess child(options);
   return child.WaitForExit(timeout);
 }
-
-TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "plinkar-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) FailErrno("cannot make a temporary folder");
-  FPath = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  if (!FKeep) std::filesystem::remove_all(FPath, ignored);
-}

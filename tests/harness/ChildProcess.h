@@ -71,20 +71,3 @@ class ChildProcess {
 
 // Starts the program, waits for its end and returns its exit code.
 int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout);
-
-// A fresh temporary folder for a test's files, removed at the end unless kept for looking at a
-// failure.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return FPath; }
-  void Keep() { FKeep = true; }
-
- private:
-  std::filesystem::path FPath;
-  bool FKeep = false;
-};

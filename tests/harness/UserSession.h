@@ -13,6 +13,7 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/SessionBus.h"
 #include "tests/harness/TestUser.h"
+#include "tests/support/TemporaryFolder.h"
 
 class UserSession {
  public:

@@ -8,6 +8,7 @@
 
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/TemporaryFolder.h"
 
 class WindowManager {
  public:

@@ -21,6 +21,7 @@
 #include "tests/harness/TestUser.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "platform/sound/Sound.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
 // These cases hear the game's cues through SDL's disk audio driver, which writes what reaches
@@ -29,13 +29,13 @@ struct SampleRun {
   std::size_t length;
 };
 
-QTemporaryDir& Folder() {
-  static QTemporaryDir folder;
+TemporaryFolder& Folder() {
+  static TemporaryFolder folder;
   return folder;
 }
 
 std::string InFolder(const std::string& name) {
-  return Folder().filePath(QString::fromStdString(name)).toStdString();
+  return Folder().File(name);
 }
 
 std::string OutputPath() {
@@ -113,7 +113,6 @@ void WriteConstantCue(const std::string& name, std::int16_t value, double second
 class Sound : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(Folder().isValid());
     // Read by SDL when the first cue opens the device.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", OutputPath().c_str(), 1);
@@ -194,8 +193,8 @@ TEST_F(Sound, UnreadableCueIsSilentAndRaisesNothing) {
 
   for (const std::string& path :
        {InFolder("empty.wav"), InFolder("text.wav"), InFolder("cut.wav"), InFolder("missing.wav"),
-        Folder().path().toStdString(), InFolder("fifo.wav"), InFolder("zero.wav"),
-        InFolder("huge.wav"), InFolder("long.wav")}) {
+        Folder().Path().string(), InFolder("fifo.wav"), InFolder("zero.wav"), InFolder("huge.wav"),
+        InFolder("long.wav")}) {
     SCOPED_TRACE(path);
     bool handed = false;
     EXPECT_NO_THROW(handed = PlaySoundA(path, SND_ASYNC));
