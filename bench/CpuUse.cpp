@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "platform/shell/Application.h"
 #include "platform/shell/EventBoundary.h"
 #include "scores/HighScoreTable.h"
+#include "tests/support/TemporaryFolder.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   TForm1 form;
   form.Show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  QTemporaryDir data;
-  form.AppDir = data.path().toStdString() + "/";
+  TemporaryFolder data;
+  form.AppDir = data.Path().string() + "/";
   const std::string table = form.AppDir + HighScoreFileName;
   DialogCloser closer;
   qt.installEventFilter(&closer);

@@ -18,7 +18,8 @@
 
 #include "bench/CpuUse.h"
 #include "tests/harness/ScreenGame.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -41,16 +42,6 @@ std::uintmax_t SizeOf(const fs::path& file) {
   std::error_code error;
   const std::uintmax_t size = fs::file_size(file, error);
   return error ? 0 : size;
-}
-
-std::string ThreadNames(pid_t pid) {
-  std::string names;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-    std::string name = ReadFileBytes(task.path() / "comm");
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    names += (names.empty() ? "" : ", ") + name;
-  }
-  return names;
 }
 
 }  // namespace
@@ -103,7 +94,9 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     const CpuUse after = ReadCpuUse(run.Pid());
     const std::uintmax_t outputGrowth = SizeOf(deviceOutput) - outputBefore;
-    const std::string threads = ThreadNames(run.Pid());
+    std::string threads;
+    for (const std::string& name : run.ThreadNames())
+      threads += (threads.empty() ? "" : ", ") + name;
 
     const double idleMs = after.TickMs - before.TickMs;
     const long wakeups = after.ContextSwitches - before.ContextSwitches;

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "platform/sound/CueFile.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/platform/sound/WavFile.h"
+#include "tests/support/TemporaryFolder.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
   TForm1 form;
   form.Show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  QTemporaryDir data;
-  form.AppDir = data.path().toStdString() + "/";
+  TemporaryFolder data;
+  form.AppDir = data.Path().string() + "/";
   DialogCloser closer;
   qt.installEventFilter(&closer);
   form.xSound->SetChecked(false);  // the benchmark measures the game, not the audio device

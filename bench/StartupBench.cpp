@@ -33,7 +33,8 @@
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SessionBus.h"
 #include "tests/harness/XSession.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -30,7 +30,8 @@
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SwaySession.h"
 #include "tests/harness/XSession.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct Figures {
   Platform On = Platform::Wayland;
 };
 
-// VmHWM in KiB from /proc/PID/status; 0 when it cannot be read.
+// The peak resident size in MiB, from VmHWM (KiB) in /proc/PID/status; 0 when it has none.
 double PeakMiB(pid_t pid) {
   const std::string status = ReadFileBytes("/proc/" + std::to_string(pid) + "/status");
   const std::size_t at = status.find("VmHWM:");

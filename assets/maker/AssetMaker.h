@@ -29,6 +29,6 @@ void MakeSounds(const std::filesystem::path& folder);
 void MakeEmbeddedSource(const std::filesystem::path& cpp,
                         const std::vector<std::pair<std::string, std::filesystem::path>>& files);
 
-// Helpers shared by the steps.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);
+// Writes the file whole or not at all; the steps read theirs with ReadFileBytes of
+// tools/FileBytes.h.
 void WriteFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

@@ -11,6 +11,7 @@
 
 #include "assets/maker/AssetMaker.h"
 #include "platform/base/Colors.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -148,8 +149,9 @@ std::string DrawScalableIcon() {
 }
 
 QImage ReadPng(const std::filesystem::path& png) {
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(png);
-  const QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "PNG");
+  const std::string bytes = ReadFileBytes(png);
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), "PNG");
   if (image.isNull() || image.width() != image.height())
     throw std::runtime_error(png.string() + " is no square icon");
   return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);

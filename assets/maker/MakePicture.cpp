@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "assets/maker/AssetMaker.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ void MakePicture(const std::filesystem::path& jpeg) {
 }
 
 void CheckPicture(const std::filesystem::path& jpeg) {
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(jpeg);
+  const std::string bytes = ReadFileBytes(jpeg);
   jpeg_decompress_struct info{};
   jpeg_error_mgr error{};
   CheckedPicture = &jpeg;
@@ -271,7 +272,7 @@ void CheckPicture(const std::filesystem::path& jpeg) {
   error.error_exit = RejectPicture;
   error.emit_message = RejectOnWarning;
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), bytes.size());
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   jpeg_read_header(&info, TRUE);
   const bool fits = info.image_width == Width && info.image_height == Height &&
                     !info.progressive_mode && info.saw_JFIF_marker && info.num_components == 3;

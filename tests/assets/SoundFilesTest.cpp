@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -67,9 +67,11 @@ class SoundCue : public ::testing::TestWithParam<Cue> {};
 
 TEST_P(SoundCue, IsAShortAudiblePcmWaveBesideTheProgram) {
   const Cue cue = GetParam();
+  ASSERT_TRUE(std::filesystem::is_regular_file(ProgramFolder / cue.file))
+      << (ProgramFolder / cue.file) << " is missing";
   const std::string file = ReadFileBytes(ProgramFolder / cue.file);
   const std::vector<std::uint8_t> bytes(file.begin(), file.end());
-  ASSERT_FALSE(bytes.empty()) << (ProgramFolder / cue.file) << " is missing";
+  ASSERT_FALSE(bytes.empty()) << (ProgramFolder / cue.file) << " is empty";
   const Wave wave = ParseWave(bytes);
   EXPECT_EQ(wave.format, 1) << "not PCM";
   EXPECT_EQ(wave.channels, 1);

@@ -8,9 +8,9 @@
 #include "platform/controls/TSpinEdit.h"
 #include "platform/controls/TVrNum.h"
 #include "tests/support/Dialogs.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/PlayedSounds.h"
+#include "tools/FileBytes.h"
 
 namespace {
 

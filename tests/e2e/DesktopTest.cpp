@@ -16,7 +16,9 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WindowDesign.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -31,8 +33,6 @@ constexpr const char* Caption = " Plinkar";
 constexpr const char* ProgramFileName = "PLINKAR.game";
 constexpr const char* ProgramTitle = "Plinkar";
 constexpr int CaptionRoom = 150;
-// Inside the side panel.
-constexpr Rect SoundCheckBox{56, 324, 61, 17};
 
 enum class Desktop { Bare, WindowManager };
 
@@ -193,8 +193,8 @@ TEST_P(OnDesktop, ShowsTheWindowCentredWithItsFrame) {
   const WindowGeometry framed = WaitUntilCentred(Main());
   EXPECT_TRUE(Centred(framed)) << Describe(framed);
   const WindowGeometry client = Game().Geometry();
-  EXPECT_EQ(client.Width, 632);
-  EXPECT_EQ(client.Height, 407);
+  EXPECT_EQ(client.Width, DesignWidth);
+  EXPECT_EQ(client.Height, DesignHeight);
   if (Managed()) {
     EXPECT_GT(framed.Height, client.Height) << "no title bar above the window";
   } else {

@@ -18,8 +18,9 @@
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SwaySession.h"
 #include "tests/harness/XDesktop.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -423,7 +424,6 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
 // The session ends while the end message is open, as at a logout: the game's score is in the
 // table, once.
 TEST_P(OnSway, TheScoreEntersWhenTheSessionEndsWhileTheEndMessageIsOpen) {
-  constexpr int DesignColours = 5;
   FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
   DesktopGame game(*FSway, *FProgram);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
@@ -434,7 +434,7 @@ TEST_P(OnSway, TheScoreEntersWhenTheSessionEndsWhileTheEndMessageIsOpen) {
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return Tree(MessageTitle).has_value(); }))
       << "no end message; the board:\n"
       << ToText(game.Board());
-  const int score = PointsPerBlock(DesignColours) * (CellCount - BlockCount(game.Board()));
+  const int score = PointsPerBlock(DesignColourCount) * (CellCount - BlockCount(game.Board()));
   FSway->EndCompositor();
   EXPECT_NE(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
   EXPECT_EQ(ReadFileBytes(FSway->Session().ProgramFolder() / "plinkar.hs"),

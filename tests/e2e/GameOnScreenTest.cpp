@@ -8,19 +8,15 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
+#include "tests/support/WindowDesign.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace screen_waits;
 namespace fs = std::filesystem;
-
-// The window's design, in pixels of its client area.
-constexpr int WindowWidth = 632;
-constexpr int WindowHeight = 407;
-constexpr int DesignColourCount = 5;
 
 // SDL names the thread that feeds an open playback device SDLAudioP<n>.
 constexpr std::string_view AudioThread = "SDLAudioP";
@@ -43,8 +39,8 @@ class GameOnScreen : public ScreenTest {
 TEST_F(GameOnScreen, StartsAndDeals) {
   const WindowGeometry g = Game().Geometry();
   EXPECT_EQ(X().WindowName(Game().MainWindow()), " Plinkar");
-  EXPECT_EQ(g.Width, WindowWidth);
-  EXPECT_EQ(g.Height, WindowHeight);
+  EXPECT_EQ(g.Width, DesignWidth);
+  EXPECT_EQ(g.Height, DesignHeight);
   EXPECT_NEAR(g.X + g.Width / 2.0, XSession::ScreenWidth / 2.0, 3);
   EXPECT_NEAR(g.Y + g.Height / 2.0, XSession::ScreenHeight / 2.0, 3);
 

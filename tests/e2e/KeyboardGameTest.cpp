@@ -12,8 +12,8 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/XDesktop.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
+#include "tools/FileBytes.h"
 
 namespace {
 

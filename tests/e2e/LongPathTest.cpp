@@ -15,8 +15,8 @@
 
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -57,8 +57,6 @@ class DeepFolder {
   int FFd;
 };
 
-class LongPath : public ScreenTest {};
-
 // The sound files as a perl list.
 std::string SoundList() {
   std::string sounds;
@@ -75,64 +73,88 @@ std::vector<std::string> ProgramFolderNames() {
   return expected;
 }
 
-TEST_F(LongPath, TheTableIsMadeAndReadInTheProgramsOwnFolderAndNowhereElse) {
+// Whether the game has made its default table in the folder yet: the folder, and the table in it,
+// come only once the game has started.
+bool HoldsDefaultTable(const fs::path& folder) {
+  const fs::path table = folder / "plinkar.hs";
+  return fs::exists(table) && ReadFileBytes(table) == DefaultTable;
+}
+
+constexpr int Half = Depth / 2;
+
+// A perl script (perl is part of every Debian system) that walks down one step at a time, as no
+// path string of that length would pass, running `inEachStep` in each ($_ counts the steps from
+// 1; $half is the path of half the steps), copies the placed game and its sounds to the bottom
+// and runs `then` there.
+std::string DescentScript(const std::string& inEachStep, const std::string& then) {
+  return "my ($from) = $ARGV[0] =~ m{(.*)/}; my $half = join('/', ('" + Step + "') x " +
+         std::to_string(Half) + "); for (1.." + std::to_string(Depth) + ") { mkdir '" + Step +
+         "' or die; chdir '" + Step + "' or die; " + inEachStep +
+         " } system('cp', $ARGV[0], map(\"$from/$_\", " + SoundList() + "), '.') == 0 or die; " +
+         then;
+}
+
+// A way to start the program at the bottom of the deep folders.
+struct DeepStart {
+  const char* name;
+  std::string script;
+  // What the folder `depth` steps down holds besides the next step.
+  std::vector<std::string> (*beside)(int depth);
+};
+
+const DeepStart DeepStarts[] = {
+    {"ByItsRelativePath", DescentScript("", "exec './Plinkar' or die;"),
+     [](int) { return std::vector<std::string>{}; }},
+    // Started as ./L1, a link to a link half-way down (L2), which leads to the program at the
+    // bottom. Each link is short enough for the system, the path they make together is not.
+    {"ThroughLinksThatMakeALongPathTogether",
+     DescentScript("symlink(\"$half/Plinkar\", 'L2') or die if $_ == " + std::to_string(Half) + ";",
+                   "for (1.." + std::to_string(Depth) +
+                       ") { chdir '..' or die; } symlink(\"$half/L2\", 'L1') or die; exec './L1' "
+                       "or die;"),
+     [](int depth) {
+       return depth == 0      ? std::vector<std::string>{"L1"}
+              : depth == Half ? std::vector<std::string>{"L2"}
+                              : std::vector<std::string>{};
+     }},
+};
+
+class LongPathStart : public ScreenTest, public ::testing::WithParamInterface<DeepStart> {};
+
+TEST_P(LongPathStart, TheTableIsMadeAndReadInTheProgramsOwnFolderAndNowhereElse) {
   ASSERT_FALSE(fs::exists("/plinkar.hs")) << "a table in / from before the test";
   const fs::path root = Folder() / "root";
   fs::create_directory(root);
-  // perl (part of every Debian system) walks down one step at a time, as no path string of that
-  // length would pass, copies the placed game and its sounds there and starts it by its
-  // relative path.
-  const std::string sounds = SoundList();
-  const std::string script = "my ($from) = $ARGV[0] =~ m{(.*)/}; for (1.." + std::to_string(Depth) +
-                             ") { mkdir '" + Step + "' or die; chdir '" + Step +
-                             "' or die; } system('cp', $ARGV[0], map(\"$from/$_\", " + sounds +
-                             "), '.') == 0 or die; exec './Plinkar' or die;";
-  ASSERT_NO_FATAL_FAILURE(Start({.Wrapper = {"perl", "-e", script}, .WorkingFolder = root}));
+  ASSERT_NO_FATAL_FAILURE(
+      Start({.Wrapper = {"perl", "-e", GetParam().script}, .WorkingFolder = root}));
 
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    return ReadFileBytes(DeepFolder(root, Depth).Path() / "plinkar.hs") == DefaultTable;
+    return HoldsDefaultTable(DeepFolder(root, Depth).Path());
   })) << "no default table in the program's folder";
   // The table was found and read: no error display captioned with the program's title.
   EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow())) << "an error display shows";
   EXPECT_EQ(DeepFolder(root, Depth).Names(), ProgramFolderNames());
-  for (int depth = 0; depth < Depth; ++depth)
-    EXPECT_EQ(DeepFolder(root, depth).Names(), std::vector<std::string>{Step})
-        << "at step " << depth;
+  for (int depth = 0; depth < Depth; ++depth) {
+    std::vector<std::string> expected = GetParam().beside(depth);
+    expected.push_back(Step);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DeepFolder(root, depth).Names(), expected) << "at step " << depth;
+  }
   EXPECT_FALSE(fs::exists("/plinkar.hs"));
   EXPECT_EQ(Close(), 0);
 }
 
-// Started as ./L1, a link to a link half-way down (L2), which leads to the program at the
-// bottom. Each link is short enough for the system, the path they make together is not.
-TEST_F(LongPath, TheTableIsFoundThroughLinksThatMakeALongPathTogether) {
-  const fs::path root = Folder() / "root";
-  fs::create_directory(root);
-  const int half = Depth / 2;
-  const std::string steps = "join('/', ('" + Step + "') x " + std::to_string(half) + ")";
-  const std::string script =
-      "my ($from) = $ARGV[0] =~ m{(.*)/}; my $half = " + steps + "; for (1.." +
-      std::to_string(Depth) + ") { mkdir '" + Step + "' or die; chdir '" + Step +
-      "' or die; symlink(\"$half/Plinkar\", 'L2') or die if $_ == " + std::to_string(half) +
-      "; } system('cp', $ARGV[0], map(\"$from/$_\", " + SoundList() +
-      "), '.') == 0 or die; for (1.." + std::to_string(Depth) +
-      ") { chdir '..' or die; } symlink(\"$half/L2\", 'L1') or die; exec './L1' or die;";
-  ASSERT_NO_FATAL_FAILURE(Start({.Wrapper = {"perl", "-e", script}, .WorkingFolder = root}));
+INSTANTIATE_TEST_SUITE_P(Starts, LongPathStart, ::testing::ValuesIn(DeepStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
-    return ReadFileBytes(DeepFolder(root, Depth).Path() / "plinkar.hs") == DefaultTable;
-  })) << "no default table in the program's folder";
-  EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow())) << "an error display shows";
-  EXPECT_EQ(DeepFolder(root, Depth).Names(), ProgramFolderNames());
-  EXPECT_EQ(Close(), 0);
-}
+using LongPath = ScreenTest;
 
 // The folder renamed during a game, and a decoy table put where it was: the entry goes beside
 // the program, and the decoy stays as it was.
 TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed";
-  ASSERT_TRUE(WaitUntil(
-      StepTimeout, [&] { return ReadFileBytes(ProgramFolder() / "plinkar.hs") == DefaultTable; }));
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return HoldsDefaultTable(ProgramFolder()); }));
   Game().TypeColourCount(9);
   Cells board;
   ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board";

@@ -22,7 +22,6 @@ using namespace std::chrono_literals;
 using namespace screen_waits;
 
 constexpr int ColoursOfTheGame = 3;  // the fewest, for a short game
-constexpr int DesignColours = 5;
 constexpr int TabStops = 5;  // the side panel's controls; the board is reached by an arrow key
 constexpr const char* Caption = " Plinkar";
 
@@ -152,8 +151,8 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
         << SaidSince(mark);
   }
 
-  ASSERT_NO_FATAL_FAILURE(TabTo("Number of colours " + std::to_string(DesignColours)));
-  for (int colours = DesignColours - 1; colours >= ColoursOfTheGame; --colours)
+  ASSERT_NO_FATAL_FAILURE(TabTo("Number of colours " + std::to_string(DesignColourCount)));
+  for (int colours = DesignColourCount - 1; colours >= ColoursOfTheGame; --colours)
     ASSERT_NO_FATAL_FAILURE(PressAndHear(XK_Down, std::to_string(colours)));
   ASSERT_NO_FATAL_FAILURE(TabTo("START GAME"));
   ASSERT_NO_FATAL_FAILURE(PressAndHear(XK_space, BlocksLeftCaption(CellCount)));

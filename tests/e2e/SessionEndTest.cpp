@@ -9,8 +9,8 @@
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SessionManager.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
+#include "tools/FileBytes.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/HighScoreTables.h"
 #include "tests/support/OtherCopyLock.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -76,7 +76,9 @@ TEST_F(TwoCopies, SavingAtTheSameMomentBothEnter) {
   ASSERT_NO_FATAL_FAILURE(Start({.Name = "second"}));
   ASSERT_TRUE(CopyAt(1).Game->WaitForPicture(StartTimeout));
   Player first(*CopyAt(0).Game), second(*CopyAt(1).Game);
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return ReadFileBytes(table) == DefaultTable; }));
+  // The first copy makes the table as it starts.
+  ASSERT_TRUE(WaitUntil(StepTimeout,
+                        [&] { return fs::exists(table) && ReadFileBytes(table) == DefaultTable; }));
 
   ASSERT_NO_FATAL_FAILURE(first.Deal());
   ASSERT_NO_FATAL_FAILURE(second.Deal());

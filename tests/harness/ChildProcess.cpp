@@ -15,9 +15,11 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "tests/harness/WaitUntil.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 extern char** environ;
 
@@ -143,27 +145,31 @@ std::string ChildProcess::Output() const {
   return ReadFileBytes(FOutputFile);
 }
 
-bool ChildProcess::HasThread(std::string_view name) const {
+std::vector<std::string> ChildProcess::ThreadNames() const {
+  std::vector<std::string> names;
   std::error_code error;
   for (const std::filesystem::directory_entry& task :
        std::filesystem::directory_iterator("/proc/" + std::to_string(FPid) + "/task", error)) {
-    if (ReadFileBytes(task.path() / "comm").starts_with(name)) return true;
+    try {
+      std::string name = ReadFileBytes(task.path() / "comm");
+      if (name.ends_with('\n')) name.pop_back();
+      names.push_back(std::move(name));
+    } catch (const std::system_error& gone) {
+      // The thread ended between the listing and the reading of its name.
+      if (gone.code() != std::errc::no_such_file_or_directory &&
+          gone.code() != std::errc::no_such_process)
+        throw;
+    }
   }
-  return false;
+  return names;
+}
+
+bool ChildProcess::HasThread(std::string_view name) const {
+  return std::ranges::any_of(ThreadNames(),
+                             [&](const std::string& thread) { return thread.starts_with(name); });
 }
 
 int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout) {
   ChildProcess child(options);
   return child.WaitForExit(timeout);
-}
-
-TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "plinkar-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) FailErrno("cannot make a temporary folder");
-  FPath = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  if (!FKeep) std::filesystem::remove_all(FPath, ignored);
 }

@@ -53,6 +53,8 @@ class ChildProcess {
   std::chrono::steady_clock::time_point ExecTime() const { return *FExecTime; }
   // What the child used; nothing until it has ended.
   const std::optional<ResourceUse>& Usage() const { return FUsage; }
+  // The names of the child's threads now; one that ends while they are read is left out.
+  std::vector<std::string> ThreadNames() const;
   // Whether one of the child's threads has a name that starts with `name`.
   bool HasThread(std::string_view name) const;
 
@@ -69,20 +71,3 @@ class ChildProcess {
 
 // Starts the program, waits for its end and returns its exit code.
 int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout);
-
-// A fresh temporary folder for a test's files, removed at the end unless kept for looking at a
-// failure.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return FPath; }
-  void Keep() { FKeep = true; }
-
- private:
-  std::filesystem::path FPath;
-  bool FKeep = false;
-};

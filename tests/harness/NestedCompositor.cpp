@@ -4,7 +4,7 @@
 
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/XDesktop.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

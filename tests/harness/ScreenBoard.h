@@ -10,16 +10,7 @@
 
 #include "board/BoardGeometry.h"
 #include "tests/harness/Grab.h"
-
-// The window's design, in pixels of its client area, where the tests click and look.
-struct Rect {
-  int Left, Top, Width, Height;
-};
-constexpr Rect BoardPanel{0, 61, 468, 346};
-constexpr Rect SidePanel{468, 61, 164, 346};
-// Inside the side panel.
-constexpr Rect StartButton{12, 68, 141, 25};
-constexpr Rect ColourSpinner{108, 40, 45, 24};
+#include "tests/support/WindowDesign.h"
 
 // Enough different colours at the cell centres to tell the photograph from a plain panel.
 constexpr std::size_t PictureColoursAtLeast = 20;

@@ -20,6 +20,7 @@
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/WindowManager.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/TemporaryFolder.h"
 
 // How one copy of the program starts.
 struct ScreenLaunch {

@@ -12,7 +12,7 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
 

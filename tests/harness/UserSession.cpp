@@ -5,7 +5,7 @@
 
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/WaitUntil.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/SessionBus.h"
 #include "tests/harness/TestUser.h"
+#include "tests/support/TemporaryFolder.h"
 
 // The user every desktop of the tests runs as, but the screen reader's: sway refuses root's
 // rights, and an XWayland admits only the user its own uid names. One desktop of it runs at a

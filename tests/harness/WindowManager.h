@@ -13,6 +13,7 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/UserSession.h"
 #include "tests/harness/XSession.h"
+#include "tests/support/TemporaryFolder.h"
 
 class WindowManager {
  public:

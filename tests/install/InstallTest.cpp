@@ -19,7 +19,7 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -80,6 +80,7 @@ TopEdge TopEdgeOf(const QImage& icon) {
 // Whether the file is an SVG picture an SVG reader takes: well-formed, with a square view box,
 // drawing shapes.
 std::string SvgFault(const fs::path& file) {
+  if (!fs::is_regular_file(file)) return "no such file";
   QXmlStreamReader svg(QByteArray::fromStdString(ReadFileBytes(file)));
   if (!svg.readNextStartElement()) return "no root element: " + svg.errorString().toStdString();
   if (svg.name() != QStringLiteral("svg") ||
@@ -220,9 +221,10 @@ class InstalledGame : public ScreenTest {
     for (int size : IconSizes) expected.insert(IconFile(dataHome, size));
     for (const char* sound : CueFiles) {
       const fs::path file = Prefix() / sound;
-      EXPECT_TRUE(ReadFileBytes(file) ==
-                  ReadFileBytes(fs::path(PLINKAR_PROGRAM).parent_path() / sound))
-          << file << " differs from the built sound";
+      EXPECT_TRUE(fs::is_regular_file(file) &&
+                  ReadFileBytes(file) ==
+                      ReadFileBytes(fs::path(PLINKAR_PROGRAM).parent_path() / sound))
+          << file << " is missing or differs from the built sound";
       expected.insert(file);
     }
     const std::vector<fs::path> installed = Installed();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/fuzz/HighScoreFuzz.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace {
 

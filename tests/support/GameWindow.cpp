@@ -31,7 +31,7 @@ std::vector<std::string> Checkerboard() {
 }
 
 GameWindow::GameWindow() : FForm(std::make_unique<TForm1>()) {
-  FDataDir = FDir.path().toStdString() + "/";
+  FDataDir = FDir.Path().string() + "/";
   // The program file's name stays, so the title does; its folder is the test's own.
   const std::string realExe = Application->ExeName();
   Application->SetExeNameForTests(FDataDir + std::filesystem::path(realExe).filename().string());

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/TemporaryFolder.h"
 #include "ui/Plinkar1.h"
 
 // The game's real window, shown on the offscreen platform and activated as if the program file
@@ -32,7 +32,7 @@ class GameWindow {
 
  private:
   std::unique_ptr<TForm1> FForm;
-  QTemporaryDir FDir;
+  TemporaryFolder FDir;
   std::string FDataDir;
 };
 

@@ -29,6 +29,7 @@
 #include "tests/harness/XSession.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -10,16 +9,16 @@
 #include "platform/controls/TColorButton.h"
 #include "platform/controls/TLabel.h"
 #include "platform/shell/Application.h"
+#include "tests/support/TemporaryFolder.h"
 #include "ui/Plinkar1.h"
 
 namespace {
 
 TEST(CloseDuringPause, RunReturnsAndTheMoveStops) {
   // The window activates in a folder of its own, so its high-score table is the test's.
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
+  TemporaryFolder folder;
   const std::string program = std::filesystem::path(Application->ExeName()).filename().string();
-  Application->SetExeNameForTests(folder.path().toStdString() + "/" + program);
+  Application->SetExeNameForTests(folder.Path().string() + "/" + program);
   TForm1* form = nullptr;
   Application->CreateForm(form);
   QTimer::singleShot(50, [&] {
@@ -35,7 +34,7 @@ TEST(CloseDuringPause, RunReturnsAndTheMoveStops) {
   EXPECT_EQ(Application->Run(), 0);
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(form->bteller->Caption(), "140 blocks left");  // no collapse after the close
-  EXPECT_EQ(form->AppDir, folder.path().toStdString() + "/");
+  EXPECT_EQ(form->AppDir, folder.Path().string() + "/");
   Application->SetExeNameForTests({});
 }
 

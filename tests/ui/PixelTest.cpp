@@ -12,6 +12,7 @@
 #include "platform/controls/TPanel.h"
 #include "platform/controls/TVrNum.h"
 #include "tests/support/GameWindow.h"
+#include "tests/support/WindowDesign.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ TEST(Pixels, HeaderGradientRunsFromTopToBottomColour) {
   EXPECT_EQ(At(image, {600, 4}), Rgb(0x007095));
   EXPECT_EQ(At(image, {600, 56}), Rgb(0xCEEDFF));
   // The side panel's gradient is the other way round.
-  EXPECT_EQ(At(image, {468 + 150, 61 + 4}), Rgb(0xCEEDFF));
-  EXPECT_EQ(At(image, {468 + 150, 61 + 341}), Rgb(0x007095));
+  EXPECT_EQ(At(image, {SidePanel.Left + 150, SidePanel.Top + 4}), Rgb(0xCEEDFF));
+  EXPECT_EQ(At(image, {SidePanel.Left + 150, SidePanel.Top + 341}), Rgb(0x007095));
 }
 
 TEST(Pixels, SoundBoxHasItsOwnColour) {

@@ -19,54 +19,45 @@
 #include "platform/controls/TVrNum.h"
 #include "platform/controls/TfcLabel.h"
 #include "tests/support/GameWindow.h"
+#include "tests/support/WindowDesign.h"
 
 namespace {
 
-struct Place {
-  const char* name;
-  QRect bounds;  // on its parent
-  const char* parent;
-};
+QRect ToQRect(const Rect& r) {
+  return {r.Left, r.Top, r.Width, r.Height};
+}
+
+TControl* Control(GameWindow& game, std::string_view name) {
+  return dynamic_cast<TControl*>(game->FindComponent(name));
+}
 
 TEST(Window, DesignPlacesEveryControl) {
   GameWindow game;
   EXPECT_EQ(game->windowTitle(), " Plinkar");
-  EXPECT_EQ(game->size(), QSize(632, 407));
+  EXPECT_EQ(game->size(), QSize(DesignWidth, DesignHeight));
   EXPECT_FALSE(game->windowIcon().isNull());
   EXPECT_EQ(game->font().family(), "Arial");
   EXPECT_EQ(game->font().pixelSize(), 12);
 
-  const Place places[] = {
-      {"Panel2", {0, 0, 632, 61}, "Form1"},    {"Panel3", {468, 61, 164, 346}, "Form1"},
-      {"Panel1", {0, 61, 468, 346}, "Form1"},  {"VrGradient1", {4, 4, 624, 53}, "Panel2"},
-      {"Image1", {9, 13, 448, 320}, "Panel1"}, {"VrGradient2", {4, 4, 156, 338}, "Panel3"},
-      {"Edit1", {56, 12, 97, 23}, "Panel3"},   {"SpinEdit1", {108, 40, 45, 24}, "Panel3"},
-      {"bStart", {12, 68, 141, 25}, "Panel3"}, {"vScore", {48, 124, 65, 29}, "Panel3"},
-      {"Memo1", {7, 176, 149, 145}, "Panel3"}, {"xSound", {56, 324, 61, 17}, "Panel3"},
-  };
-  for (const Place& p : places) {
-    SCOPED_TRACE(p.name);
-    auto* control = dynamic_cast<TControl*>(game->FindComponent(p.name));
+  for (const DesignPlace& p : DesignPlaces) {
+    SCOPED_TRACE(p.Name);
+    TControl* control = Control(game, p.Name);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->Widget()->geometry(), p.bounds);
-    EXPECT_EQ(dynamic_cast<TComponent*>(control->Parent())->Name(), p.parent);
+    EXPECT_EQ(control->Widget()->geometry(), ToQRect(p.Bounds));
+    EXPECT_EQ(dynamic_cast<TComponent*>(control->Parent())->Name(), p.Parent);
   }
   // Labels size themselves to their text but keep their left edge.
-  const Place labels[] = {{"Label1", {12, 15, 0, 0}, "Panel3"},
-                          {"Label2", {13, 44, 0, 0}, "Panel3"},
-                          {"bteller", {40, 96, 0, 0}, "Panel3"},
-                          {"Label3", {48, 162, 0, 0}, "Panel3"},
-                          {"fcLabel1", {36, 9, 0, 0}, "Panel2"}};
-  for (const Place& p : labels) {
-    SCOPED_TRACE(p.name);
-    auto* control = dynamic_cast<TControl*>(game->FindComponent(p.name));
+  for (const DesignPlace& p : DesignLabels) {
+    SCOPED_TRACE(p.Name);
+    TControl* control = Control(game, p.Name);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(QPoint(control->Left(), control->Top()), p.bounds.topLeft());
+    EXPECT_EQ(QPoint(control->Left(), control->Top()), QPoint(p.Bounds.Left, p.Bounds.Top));
+    EXPECT_EQ(dynamic_cast<TComponent*>(control->Parent())->Name(), p.Parent);
     EXPECT_GT(control->Width(), 0);
   }
 
   EXPECT_EQ(game->Edit1->Text(), "Vostel");
-  EXPECT_EQ(game->SpinEdit1->Value(), 5);
+  EXPECT_EQ(game->SpinEdit1->Value(), DesignColourCount);
   EXPECT_EQ(game->bStart->Caption(), "START GAME");
   EXPECT_EQ(game->bteller->Caption(), "140 blocks left");
   EXPECT_EQ(game->vScore->Value(), 0);
@@ -90,7 +81,7 @@ TEST(Window, CounterKeepsItsLeftEdgeWhateverItsText) {
     return game->bteller->Width();
   }();
   game->bteller->SetCaption("140 blocks left");
-  EXPECT_EQ(game->bteller->Left(), 40);
+  EXPECT_EQ(game->bteller->Left(), PlaceOf("bteller").Left);
   EXPECT_GT(game->bteller->Width(), oneDigit);
 }
 
@@ -119,16 +110,18 @@ TEST_P(Resize, KeepsTheBoardInPlace) {
   game->resize(width, height);
   QTest::qWait(10);
 
-  EXPECT_EQ(game->Panel2->geometry(), QRect(0, 0, width, 61));
-  EXPECT_EQ(game->Panel3->width(), 164);
-  EXPECT_EQ(game->Panel3->x(), width - 164);
-  EXPECT_EQ(game->Panel1->geometry().topLeft(), QPoint(0, 61));
-  EXPECT_EQ(game->Panel1->width(), std::max(0, width - 164));
-  EXPECT_EQ(game->VrGradient1->geometry(), QRect(4, 4, width - 8, 53));
-  EXPECT_EQ(game->Image1->geometry(), QRect(9, 13, 448, 320));
+  const Rect gradient = PlaceOf("VrGradient1");
+  EXPECT_EQ(game->Panel2->geometry(), QRect(0, 0, width, Header.Height));
+  EXPECT_EQ(game->Panel3->width(), SidePanel.Width);
+  EXPECT_EQ(game->Panel3->x(), width - SidePanel.Width);
+  EXPECT_EQ(game->Panel1->geometry().topLeft(), QPoint(BoardPanel.Left, BoardPanel.Top));
+  EXPECT_EQ(game->Panel1->width(), std::max(0, width - SidePanel.Width));
+  EXPECT_EQ(game->VrGradient1->geometry(),
+            QRect(gradient.Left, gradient.Top, width - 2 * gradient.Left, gradient.Height));
+  EXPECT_EQ(game->Image1->geometry(), ToQRect(PlaceOf("Image1")));
   for (int c = 0; c < ColumnCount; ++c)
     for (int r = 0; r < RowCount; ++r)
-      ASSERT_EQ(game->Cell(c, r).geometry(), QRect(10 + 32 * c, 12 + 32 * r, 32, 32));
+      ASSERT_EQ(game->Cell(c, r).geometry(), QRect(CellLeft(c), CellTop(r), CellSize, CellSize));
 
   std::vector<std::string> rows = Checkerboard();
   rows[9][0] = rows[9][1] = 'g';
@@ -141,7 +134,8 @@ TEST_P(Resize, KeepsTheBoardInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Resize,
-                         ::testing::Values(WindowSize{900, 600}, WindowSize{632, 407},
+                         ::testing::Values(WindowSize{900, 600},
+                                           WindowSize{DesignWidth, DesignHeight},
                                            WindowSize{300, 200}, WindowSize{170, 70}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" +
@@ -150,12 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Resize,
 
 TEST(Window, SurvivesTinySizes) {
   GameWindow game;
-  for (QSize size : {QSize(1, 1), QSize(50, 30), QSize(2000, 20), QSize(632, 407)}) {
+  for (QSize size :
+       {QSize(1, 1), QSize(50, 30), QSize(2000, 20), QSize(DesignWidth, DesignHeight)}) {
     game->resize(size);
     QTest::qWait(5);
     game->grab();
   }
-  EXPECT_EQ(game->Panel1->geometry(), QRect(0, 61, 468, 346));
+  EXPECT_EQ(game->Panel1->geometry(), ToQRect(BoardPanel));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
-#include "tests/support/FileBytes.h"
+#include "tools/FileBytes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/controls/TMemo.h"
-#include "tests/support/ScoreFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void PrintTo(const LoadCase& c, std::ostream* os) {
 class MemoLoadTest : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(MemoLoadTest, SplitsAtCrLfOrCrLfAndShowsTheText) {
-  ScoreFolder folder;
+  TemporaryFolder folder;
   folder.Write("plinkar.hs", GetParam().bytes);
   TMemo memo(nullptr, "Memo1");
   memo.SetLines({"Memo1"});
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Memo, ShowsANameWithASeparatorOnOneLine) {
-  ScoreFolder folder;
+  TemporaryFolder folder;
   folder.Write("plinkar.hs",
                "1. 500 - A\xE2\x80\xA8"
                "B\r\n2. 400 - C\xE2\x80\xA9"
@@ -100,7 +100,7 @@ TEST(Memo, ShowsANameWithASeparatorOnOneLine) {
 }
 
 TEST(Memo, CannotOpenFileNamesThePathAndKeepsTheLines) {
-  ScoreFolder folder;
+  TemporaryFolder folder;
   TMemo memo(nullptr, "Memo1");
   memo.SetLines({"1. 1000 - Vostel"});
   const std::string path = folder.File("plinkar.hs");

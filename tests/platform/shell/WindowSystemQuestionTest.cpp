@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/shell/WindowSystemChoice.h"
-#include "tests/support/ScoreFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ class WindowSystemQuestionTest : public ::testing::TestWithParam<QuestionCase> {
 TEST_P(WindowSystemQuestionTest, LeavesTheToolkitsVariablesByTheAnswer) {
   const QuestionCase& c = GetParam();
   const ToolkitVariables restored;
-  const ScoreFolder runtime;
+  const TemporaryFolder runtime;
   const FakeCompositor compositor(runtime.Path(), c.decorates);
   qunsetenv("QT_QPA_PLATFORM");
   qunsetenv("QT_WAYLAND_DISABLE_WINDOWDECORATION");

@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 
 #include "platform/sound/CueFile.h"
 #include "tests/platform/sound/WavFile.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/Watchdog.h"
+#include "tools/FileBytes.h"
 
 namespace {
 
@@ -96,9 +96,8 @@ const FileKind FileKinds[] = {
 class CueFileKind : public ::testing::TestWithParam<FileKind> {};
 
 TEST_P(CueFileKind, IsReadOnlyWhenARegularFileOfACuesSize) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const fs::path path = fs::path(folder.path().toStdString()) / "cue.wav";
+  TemporaryFolder folder;
+  const fs::path path = folder.Path() / "cue.wav";
   GetParam().make(path.parent_path());
 
   const TCueFile cue = ReadWithin(path.string(), std::chrono::seconds(10));
@@ -114,9 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CueFileKind, ::testing::ValuesIn(FileKinds),
 
 // A FIFO that a writer holds open, with sound waiting in it, is still not read.
 TEST(CueFile, FifoWithAWriterIsNotRead) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const std::string path = folder.filePath("cue.wav").toStdString();
+  TemporaryFolder folder;
+  const std::string path = folder.File("cue.wav");
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer open at once
   ASSERT_GE(reader, 0);

@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
 
 #include "platform/sound/Sound.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
+#include "tests/support/TemporaryFolder.h"
 
 // Without any audio device (no sound server, a machine without sound) the game goes on in
 // silence, and asks for the device again at a cue no sooner than a second after the last
 // attempt failed: a sound server that comes back is heard again, one that stays away is not
 // asked for at every move.
 TEST(SoundWithoutDevice, CueIsSilentAndDeviceIsAskedForAgainAfterASecond) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const std::string cue = folder.filePath("cue.wav").toStdString();
+  TemporaryFolder folder;
+  const std::string cue = folder.File("cue.wav");
   WriteWav(cue, {}, ConstantSamples16(8000, 4410));
 
   setenv("SDL_AUDIODRIVER", "nonexistent", 1);

@@ -21,7 +21,8 @@
 #include "tests/harness/TestUser.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/FileBytes.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +14,8 @@
 #include "platform/sound/Sound.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/FileBytes.h"
 
 // These cases hear the game's cues through SDL's disk audio driver, which writes what reaches
 // the device into a file, in the device's format: 44100 Hz, signed 16-bit, mono.
@@ -29,21 +29,22 @@ struct SampleRun {
   std::size_t length;
 };
 
-QTemporaryDir& Folder() {
-  static QTemporaryDir folder;
+TemporaryFolder& Folder() {
+  static TemporaryFolder folder;
   return folder;
 }
 
 std::string InFolder(const std::string& name) {
-  return Folder().filePath(QString::fromStdString(name)).toStdString();
+  return Folder().File(name);
 }
 
 std::string OutputPath() {
   return InFolder("device.raw");
 }
 
-// The device's output so far as runs of equal samples.
+// The device's output so far as runs of equal samples; none before the device has made its file.
 std::vector<SampleRun> OutputRuns() {
+  if (!std::filesystem::exists(OutputPath())) return {};
   const std::string bytes = ReadFileBytes(OutputPath());
   std::vector<SampleRun> runs;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -112,7 +113,6 @@ void WriteConstantCue(const std::string& name, std::int16_t value, double second
 class Sound : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(Folder().isValid());
     // Read by SDL when the first cue opens the device.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", OutputPath().c_str(), 1);
@@ -193,8 +193,8 @@ TEST_F(Sound, UnreadableCueIsSilentAndRaisesNothing) {
 
   for (const std::string& path :
        {InFolder("empty.wav"), InFolder("text.wav"), InFolder("cut.wav"), InFolder("missing.wav"),
-        Folder().path().toStdString(), InFolder("fifo.wav"), InFolder("zero.wav"),
-        InFolder("huge.wav"), InFolder("long.wav")}) {
+        Folder().Path().string(), InFolder("fifo.wav"), InFolder("zero.wav"), InFolder("huge.wav"),
+        InFolder("long.wav")}) {
     SCOPED_TRACE(path);
     bool handed = false;
     EXPECT_NO_THROW(handed = PlaySoundA(path, SND_ASYNC));
