@@ -57,7 +57,6 @@ TEST_F(GameOnScreen, StartsAndDeals) {
   // Activation makes the table before any input.
   EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(HighScoreFile()); }));
   const std::string table = ReadFileBytes(HighScoreFile());
-  EXPECT_EQ(table.size(), 154u);
   EXPECT_EQ(table, DefaultTable);
 
   Cells dealt;

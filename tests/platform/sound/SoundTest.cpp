@@ -12,6 +12,7 @@
 
 #include "platform/sound/CueConversion.h"
 #include "platform/sound/Sound.h"
+#include "tests/harness/WaitUntil.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
 #include "tests/support/TemporaryFolder.h"
@@ -37,6 +38,9 @@ TemporaryFolder& Folder() {
 std::string InFolder(const std::string& name) {
   return Folder().File(name);
 }
+
+// The device writes in real time; a loaded machine may take a long while.
+constexpr std::chrono::seconds OutputTimeout{20};
 
 std::string OutputPath() {
   return InFolder("device.raw");
@@ -69,12 +73,8 @@ std::size_t FindRun(const std::vector<SampleRun>& runs, std::int16_t value) {
 // for has been written, for a long while at most, and returns the output as it then is.
 std::vector<SampleRun> WaitForOutput(
     const std::function<bool(const std::vector<SampleRun>&)>& written) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  std::vector<SampleRun> runs = OutputRuns();
-  while (!written(runs) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    runs = OutputRuns();
-  }
+  std::vector<SampleRun> runs;
+  WaitUntil(OutputTimeout, [&] { return written(runs = OutputRuns()); });
   return runs;
 }
 
@@ -98,12 +98,7 @@ std::vector<SampleRun> LastCue(const std::vector<SampleRun>& runs) {
 
 // Waits a long while at most for the device's thread to be there, or gone.
 bool WaitForThread(bool running) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (DeviceThreadRuns() != running) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return WaitUntil(OutputTimeout, [&] { return DeviceThreadRuns() == running; });
 }
 
 void WriteConstantCue(const std::string& name, std::int16_t value, double seconds) {
