@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "tests/support/WindowDesign.h"
+
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QLabel window("Plinkar");
   window.setFont(QFont("Arial", 9));
   window.setWindowTitle(" Plinkar");
-  window.resize(632, 407);
+  window.resize(DesignWidth, DesignHeight);  // as large as the game's window
   window.show();
   return QApplication::exec();
 }
