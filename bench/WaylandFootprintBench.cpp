@@ -29,6 +29,7 @@
 #include "tests/harness/MutterSession.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SwaySession.h"
+#include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
 #include "tests/support/FileBytes.h"
 

@@ -93,7 +93,8 @@ TEST_F(LongPath, TheTableIsMadeAndReadInTheProgramsOwnFolderAndNowhereElse) {
     return ReadFileBytes(DeepFolder(root, Depth).Path() / "plinkar.hs") == DefaultTable;
   })) << "no default table in the program's folder";
   // The table was found and read: no error display captioned with the program's title.
-  EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow())) << "an error display shows";
+  EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow().XWindow))
+      << "an error display shows";
   EXPECT_EQ(DeepFolder(root, Depth).Names(), ProgramFolderNames());
   for (int depth = 0; depth < Depth; ++depth)
     EXPECT_EQ(DeepFolder(root, depth).Names(), std::vector<std::string>{Step})
@@ -121,7 +122,8 @@ TEST_F(LongPath, TheTableIsFoundThroughLinksThatMakeALongPathTogether) {
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
     return ReadFileBytes(DeepFolder(root, Depth).Path() / "plinkar.hs") == DefaultTable;
   })) << "no default table in the program's folder";
-  EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow())) << "an error display shows";
+  EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow().XWindow))
+      << "an error display shows";
   EXPECT_EQ(DeepFolder(root, Depth).Names(), ProgramFolderNames());
   EXPECT_EQ(Close(), 0);
 }
@@ -130,7 +132,7 @@ TEST_F(LongPath, TheTableIsFoundThroughLinksThatMakeALongPathTogether) {
 // the program, and the decoy stays as it was.
 TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed";
+  ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed";
   ASSERT_TRUE(WaitUntil(
       StepTimeout, [&] { return ReadFileBytes(ProgramFolder() / "plinkar.hs") == DefaultTable; }));
   Game().TypeColourCount(9);
@@ -143,10 +145,10 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   const std::string decoy = TableAfterEntries({5000});
   std::ofstream(ProgramFolder() / "plinkar.hs", std::ios::binary) << decoy;
 
-  const std::optional<Window> message = Game().PlayToTheEnd(board, StepTimeout);
+  const std::optional<DesktopWindow> message = Game().PlayToTheEnd(board, StepTimeout);
   ASSERT_TRUE(message) << "the game showed no end message:\n" << ToText(board);
   const int score = PointsPerBlock(9) * (CellCount - BlockCount(board));
-  ASSERT_EQ(Game().CloseMessage(*message, StepTimeout), "");
+  ASSERT_EQ(Game().CloseMessage(), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(moved / "plinkar.hs"), TableAfterEntries({score})) << "score " << score;
   EXPECT_EQ(ReadFileBytes(ProgramFolder() / "plinkar.hs"), decoy);
