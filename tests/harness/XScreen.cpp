@@ -4,12 +4,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr const char* Caption = " Plinkar";
-
-}  // namespace
-
 std::vector<DesktopWindow> WindowsOnX(const XSession& x, pid_t pid) {
   const Window focus = x.FocusedWindow();
   std::vector<DesktopWindow> windows;
@@ -36,16 +30,6 @@ std::vector<DesktopWindow> WindowsOnX(const XSession& x, pid_t pid) {
 ChildOptions ProgramOnScreen(const fs::path& program, const XSession& x,
                              const fs::path& outputFile) {
   return {{program.string()}, "/", outputFile, {"DISPLAY=" + x.DisplayName()}, {"QT_QPA_PLATFORM"}};
-}
-
-std::optional<Window> WaitForGameWindow(const XSession& x, ChildProcess& program,
-                                        std::chrono::milliseconds timeout) {
-  std::optional<Window> window;
-  WaitUntil(timeout, [&] {
-    window = x.FindClient(Caption);
-    return window || !program.Running();
-  });
-  return window;
 }
 
 void XScreen::CloseMainWindowOf(ChildProcess& program) {

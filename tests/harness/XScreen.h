@@ -6,9 +6,7 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +24,6 @@ std::vector<DesktopWindow> WindowsOnX(const XSession& x, pid_t pid);
 // reach it.
 ChildOptions ProgramOnScreen(const std::filesystem::path& program, const XSession& x,
                              const std::filesystem::path& outputFile);
-
-// The window titled " Plinkar", at any depth of the window tree: under a window manager it sits
-// inside the frame made for it. Nothing when the program ends first or `timeout` passes.
-std::optional<Window> WaitForGameWindow(const XSession& x, ChildProcess& program,
-                                        std::chrono::milliseconds timeout);
 
 class XScreen : public GameScreen {
  public:
