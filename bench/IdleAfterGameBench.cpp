@@ -18,6 +18,7 @@
 
 #include "bench/CpuUse.h"
 #include "tests/harness/ScreenGame.h"
+#include "tests/harness/XScreen.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
@@ -63,16 +64,15 @@ int main(int argc, char** argv) {
     XSession x;
     ChildProcess run(ProgramOnScreen(CopyProgram(program, folder.Path() / "game"), x,
                                      folder.Path() / "output.log"));
-    const std::optional<Window> window = WaitForGameWindow(x, run, StartTimeout);
-    if (!window) throw std::runtime_error("no game window; its output:\n" + run.Output());
-    ScreenGame game(x, *window);
-    if (!game.WaitForPicture(StartTimeout))
-      throw std::runtime_error("the board is not hidden before the deal");
+    XScreen screen(x);
+    ScreenGame game(screen, run);
+    if (!game.WaitForWindow())
+      throw std::runtime_error("no game window; its output:\n" + run.Output());
+    if (!game.WaitForPicture()) throw std::runtime_error("the board is not hidden before the deal");
     Cells board;
     if (!game.Deal(board, StepTimeout)) throw std::runtime_error("START GAME dealt no full board");
-    const std::optional<Window> message = game.PlayToTheEnd(board, StepTimeout);
-    if (!message) throw std::runtime_error("the game did not end");
-    const std::string unclosed = game.CloseMessage(*message, StepTimeout);
+    if (!game.PlayToTheEnd(board, StepTimeout)) throw std::runtime_error("the game did not end");
+    const std::string unclosed = game.CloseMessage();
     if (!unclosed.empty()) throw std::runtime_error(unclosed);
     const auto ended = std::chrono::steady_clock::now();
     const bool opened = SizeOf(deviceOutput) > 0 || run.HasThread(DeviceThread);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         after.PreciseMs - before.PreciseMs, wakeups, outputGrowth,
         idleMs == 0 && wakeups == 0 && outputGrowth == 0 ? "met" : "MISSED", threads.c_str());
 
-    x.SendDeleteWindow(game.MainWindow());
+    screen.CloseMainWindowOf(run);
     const int exitCode = run.WaitForExit(ExitTimeout);
     std::printf("load average after: %s", ReadFileBytes("/proc/loadavg").c_str());
     return exitCode == 0 && opened ? 0 : 1;

@@ -9,8 +9,6 @@
 // and, with Orca, after Orca has said its news: Orca's questions to the game come later, and
 // the game's answers count. It exits with 1 on an error, not on a missed target.
 
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,7 +22,6 @@
 
 #include "bench/CpuUse.h"
 #include "bench/Median.h"
-#include "tests/harness/DesktopGame.h"
 #include "tests/harness/ReaderSession.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
@@ -44,19 +41,16 @@ class Bench {
   explicit Bench(const char* program) {
     FSession.CopyProgram(program);
     FGame = FSession.StartProgram(Displays::XOnly);
-    const std::optional<Window> window = WaitForGameWindow(FSession.X(), *FGame, StartTimeout);
-    if (!window) throw std::runtime_error("no game window:\n" + FGame->Output());
-    FScreen.emplace(FSession.X(), *window);
-    if (!FScreen->WaitForPicture(StartTimeout))
+    FScreen.emplace(FSession, *FGame);
+    if (!FScreen->WaitForWindow()) throw std::runtime_error("no game window:\n" + FGame->Output());
+    if (!FScreen->WaitForPicture())
       throw std::runtime_error("the board is not hidden before the deal");
-    DesktopGame keys(FSession, *FGame);
-    if (!keys.WaitForWindow()) throw std::runtime_error("the game window is gone");
-    if (const std::string wrong = keys.TabToStart(); !wrong.empty())
+    if (const std::string wrong = FScreen->TabToStart(); !wrong.empty())
       throw std::runtime_error(wrong);
   }
 
   ~Bench() {
-    FSession.X().SendDeleteWindow(FScreen->MainWindow());
+    FSession.CloseMainWindowOf(*FGame);
     FGame->WaitForExit(ExitTimeout);
   }
 
@@ -70,8 +64,8 @@ class Bench {
       const double before = ReadCpuUse(FGame->Pid()).PreciseMs;
       if (!FScreen->PlayMove(FBoard, at, StepTimeout))
         throw std::runtime_error("a move did not show");
-      if (const std::optional<Window> message = FScreen->FindMessage()) {
-        const std::string unclosed = FScreen->CloseMessage(*message, StepTimeout);
+      if (FScreen->FindMessage()) {
+        const std::string unclosed = FScreen->CloseMessage();
         if (!unclosed.empty()) throw std::runtime_error(unclosed);
         FBoard = {};
         continue;  // the end of a game costs its message and its table
@@ -91,12 +85,10 @@ class Bench {
 
   // Space on START GAME, which keeps the focus: clicks on the board never take it.
   void Deal() {
-    FSession.X().PressKey(XK_space);
-    if (!WaitUntil(StepTimeout, [&] {
-          FBoard = FScreen->ReadBoard();
-          return BlockCount(FBoard) == CellCount;
-        }))
+    FSession.PressKey("space");
+    if (!FScreen->WaitForFullBoard().empty())
       throw std::runtime_error("Space on START GAME dealt no full board");
+    FBoard = FScreen->Board();
   }
 
   ReaderSession FSession{false};

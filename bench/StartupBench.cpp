@@ -32,6 +32,7 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SessionBus.h"
+#include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"

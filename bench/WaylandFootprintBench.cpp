@@ -29,6 +29,7 @@
 #include "tests/harness/MutterSession.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SwaySession.h"
+#include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
@@ -67,7 +68,8 @@ Figures OnXvfb(const char* program) {
   TemporaryFolder folder;
   const fs::path copy = CopyProgram(program, folder.Path() / "app");
   ChildProcess game(ProgramOnScreen(copy, x, folder.Path() / "game.log"));
-  if (!WaitForGameWindow(x, game, WindowTimeout))
+  XScreen screen(x);
+  if (!WaitUntil(WindowTimeout, [&] { return screen.MainWindowOf(game).has_value(); }))
     throw std::runtime_error("no game window on Xvfb:\n" + game.Output());
   const auto shown = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(SettleTime);

@@ -21,6 +21,7 @@
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/WindowManager.h"
+#include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
 
 namespace {
@@ -42,16 +43,15 @@ class PictureRun {
     launch.Arguments.insert(launch.Arguments.end(), options.begin(), options.end());
     launch.Set.push_back("SDL_AUDIODRIVER=dummy");  // the pictures need no sound device
     FProgram = std::make_unique<ChildProcess>(launch);
-    const std::optional<Window> window = WaitForGameWindow(FX, *FProgram, StartTimeout);
-    if (!window) Fail("no game window");
-    FGame.emplace(FX, *window);
-    if (!FGame->WaitForPicture(StartTimeout)) Fail("the board's picture does not show");
+    FGame.emplace(FScreen, *FProgram);
+    if (!FGame->WaitForWindow()) Fail("no game window");
+    if (!FGame->WaitForPicture()) Fail("the board's picture does not show");
   }
   // The program is asked to close as a player closes it; one that does not is killed with
   // its X server.
   ~PictureRun() {
-    if (FGame) FX.SendDeleteWindow(FGame->MainWindow());
     try {
+      if (FGame) FScreen.CloseMainWindowOf(*FProgram);
       FProgram->WaitForExit(ExitTimeout);
     } catch (const std::exception& error) {
       std::cerr << error.what() << '\n';
@@ -88,6 +88,7 @@ class PictureRun {
  private:
   TemporaryFolder FFolder;
   XSession FX;
+  XScreen FScreen{FX};
   std::unique_ptr<WindowManager> FManager;
   std::unique_ptr<ChildProcess> FProgram;
   std::optional<ScreenGame> FGame;
@@ -97,7 +98,7 @@ class PictureRun {
 Grab DealtWindow(PictureRun& run) {
   Cells board;
   run.Deal(board);
-  const Window window = run.Game().MainWindow();
+  const Window window = run.Game().MainWindow().XWindow;
   return run.Settled([&] {
     const WindowGeometry g = run.X().GeometryOf(window);
     return run.X().GrabArea(window, 0, 0, g.Width, g.Height);
@@ -120,16 +121,14 @@ Grab Ending(const fs::path& program) {
   PictureRun run(program, true, {});
   Cells board;
   run.Deal(board);
-  const std::optional<Window> message = run.Game().PlayToTheEnd(board, StepTimeout);
-  if (!message) run.Fail("the game showed no end message");
-  const Window window = run.Game().MainWindow();
+  if (!run.Game().PlayToTheEnd(board, StepTimeout)) run.Fail("the game showed no end message");
+  const Window window = run.Game().MainWindow().XWindow;
   const Grab picture = run.Settled([&] {
     const WindowGeometry framed = run.X().FramedGeometryOf(window);
     return run.X().GrabArea(run.X().Root(), framed.X, framed.Y, framed.Width, framed.Height);
   });
   // The game closes only once its message is answered.
-  if (const std::string failed = run.Game().CloseMessage(*message, StepTimeout); !failed.empty())
-    run.Fail(failed);
+  if (const std::string failed = run.Game().CloseMessage(); !failed.empty()) run.Fail(failed);
   return picture;
 }
 

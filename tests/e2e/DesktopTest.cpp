@@ -100,7 +100,7 @@ class OnDesktop : public ScreenTest, public ::testing::WithParamInterface<Deskto
   }
 
   bool Managed() const { return GetParam() == Desktop::WindowManager; }
-  Window Main() { return Game().MainWindow(); }
+  Window Main() { return Game().MainWindow().XWindow; }
 
   // Waits for the window to stand in the middle of the screen as the player sees it, and
   // says where it stands.
@@ -144,9 +144,9 @@ class OnDesktop : public ScreenTest, public ::testing::WithParamInterface<Deskto
     Game().TypeColourCount(9);
     EXPECT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"
                                                  << ToText(board);
-    const std::optional<Window> message = Game().PlayToTheEnd(board, StepTimeout);
+    const std::optional<DesktopWindow> message = Game().PlayToTheEnd(board, StepTimeout);
     if (!message) throw std::runtime_error("the game shows no end message:\n" + ToText(board));
-    return *message;
+    return message->XWindow;
   }
 
   // A message centred as the player sees it, its text on one line, wide enough for its caption.
@@ -171,9 +171,9 @@ class OnDesktop : public ScreenTest, public ::testing::WithParamInterface<Deskto
 
   // The pointer stays off the game's window, so only the keyboard's focus can bring the keys
   // there; a click would hand it over.
-  void CloseWithReturn(Window message) {
+  void CloseWithReturn() {
     X().MovePointer(0, 0);
-    ASSERT_EQ(Game().CloseMessage(message, StepTimeout), "");
+    ASSERT_EQ(Game().CloseMessage(), "");
   }
 
   // The game's window has the keyboard again; then Tab goes from the spinner, which had the
@@ -213,12 +213,12 @@ TEST_P(OnDesktop, NamesTheWindowForTheTaskBar) {
 
 TEST_P(OnDesktop, EndMessageReadsOnOneLineAndGivesTheKeyboardBack) {
   WaitUntilCentred(Main());
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  ASSERT_TRUE(Game().WaitForPicture());
   Cells board;
   const Window message = PlayToTheEnd(board);
   ExpectReadable(message);
   ExpectOnlyACloseButton(message);
-  ASSERT_NO_FATAL_FAILURE(CloseWithReturn(message));
+  ASSERT_NO_FATAL_FAILURE(CloseWithReturn());
   ExpectTabReachesTheGame();
   // Closing the message runs no activation again, which would hide every cell: the board stays
   // as the game left it.
@@ -229,28 +229,28 @@ TEST_P(OnDesktop, EndMessageReadsOnOneLineAndGivesTheKeyboardBack) {
 // the end message, laid out the same way, and the keyboard comes back after it too.
 TEST_P(OnDesktop, ErrorDisplayReadsOnOneLineAndGivesTheKeyboardBack) {
   WaitUntilCentred(Main());
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  ASSERT_TRUE(Game().WaitForPicture());
   const fs::path table = ProgramFolder() / "plinkar.hs";
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(table); }));
   fs::remove(table);
   fs::create_directory(table);
   Cells board;
   const Window message = PlayToTheEnd(board);
-  ASSERT_NO_FATAL_FAILURE(CloseWithReturn(message));
-  std::optional<Window> error;
+  ASSERT_NO_FATAL_FAILURE(CloseWithReturn());
+  std::optional<DesktopWindow> error;
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
     error = Game().FindMessage();
-    return error && *error != message;
+    return error && error->XWindow != message;
   })) << "no error display after the end message";
-  ExpectReadable(*error);
-  ExpectOnlyACloseButton(*error);
-  ASSERT_NO_FATAL_FAILURE(CloseWithReturn(*error));
+  ExpectReadable(error->XWindow);
+  ExpectOnlyACloseButton(error->XWindow);
+  ASSERT_NO_FATAL_FAILURE(CloseWithReturn());
   ExpectTabReachesTheGame();
 }
 
 // A tool that destroys the window instead of asking it to close: the game ends as on a close.
 TEST_P(OnDesktop, EndsWhenItsWindowIsDestroyed) {
-  Game().WaitForPicture(StartTimeout);
+  Game().WaitForPicture();
   X().DestroyWindow(Main());
   EXPECT_EQ(Program().WaitForExit(ExitTimeout), 0) << Program().Output();
 }

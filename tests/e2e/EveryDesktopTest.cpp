@@ -11,10 +11,10 @@
 #include <iterator>
 #include <map>
 
-#include "tests/harness/DesktopGame.h"
 #include "tests/harness/KwinSession.h"
 #include "tests/harness/MutterSession.h"
 #include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SwaySession.h"
 #include "tests/harness/XDesktop.h"
@@ -209,12 +209,12 @@ class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
 
   std::unique_ptr<Desktop> FDesktop;
   std::unique_ptr<ChildProcess> FProgram;
-  std::optional<DesktopGame> FGame;
+  std::optional<ScreenGame> FGame;
 };
 
 TEST_P(OnEveryDesktop, StartsOnItsOwnPlatformNamedAfterItsMenuEntry) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const DesktopWindow& main = FGame->Window();
+  const DesktopWindow& main = FGame->MainWindow();
   ASSERT_EQ(main.On, GetParam().Expected);
   if (main.On == Platform::Wayland) {
     EXPECT_EQ(main.AppId, EntryName);
@@ -354,7 +354,7 @@ class OnSway : public ::testing::TestWithParam<bool> {
 TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   fs::create_directory(FSway->Session().ProgramFolder() / "plinkar.hs");
   FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-  DesktopGame game(*FSway, *FProgram);
+  ScreenGame game(*FSway, *FProgram);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
   const std::optional<SwayWindow> main = Tree(MainTitle);
   ASSERT_TRUE(main);
@@ -425,7 +425,7 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
 // table, once.
 TEST_P(OnSway, TheScoreEntersWhenTheSessionEndsWhileTheEndMessageIsOpen) {
   FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-  DesktopGame game(*FSway, *FProgram);
+  ScreenGame game(*FSway, *FProgram);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
   ASSERT_TRUE(game.WaitForKeyboard()) << "the game's window has no keyboard";
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";

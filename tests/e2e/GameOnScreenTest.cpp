@@ -38,13 +38,13 @@ class GameOnScreen : public ScreenTest {
 
 TEST_F(GameOnScreen, StartsAndDeals) {
   const WindowGeometry g = Game().Geometry();
-  EXPECT_EQ(X().WindowName(Game().MainWindow()), " Plinkar");
+  EXPECT_EQ(X().WindowName(Game().MainWindow().XWindow), " Plinkar");
   EXPECT_EQ(g.Width, DesignWidth);
   EXPECT_EQ(g.Height, DesignHeight);
   EXPECT_NEAR(g.X + g.Width / 2.0, XSession::ScreenWidth / 2.0, 3);
   EXPECT_NEAR(g.Y + g.Height / 2.0, XSession::ScreenHeight / 2.0, 3);
 
-  const std::optional<Grab> picture = Game().WaitForPicture(StartTimeout);
+  const std::optional<Grab> picture = Game().WaitForPicture();
   const Grab hidden = picture ? *picture : Game().GrabBoard();
   const Cells before = ButtonsOf(hidden);
   for (int c = 0; c < ColumnCount; ++c)
@@ -75,7 +75,7 @@ TEST_F(GameOnScreen, StartsAndDeals) {
 }
 
 TEST_F(GameOnScreen, PlaysAWholeGame) {
-  const std::optional<Grab> picture = Game().WaitForPicture(StartTimeout);
+  const std::optional<Grab> picture = Game().WaitForPicture();
   ASSERT_TRUE(picture) << "the board is not hidden before the deal:\n"
                        << ToText(ButtonsOf(Game().GrabBoard()));
   // The audio device is opened by the first cue: an open one would keep the idle game awake.
@@ -93,7 +93,7 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
 
   // Each move must show its group white, then leave the board the rules make of it.
   bool sawMarkedGroup = false;
-  std::optional<Window> message;
+  std::optional<DesktopWindow> message;
   for (int moves = 0; !message; ++moves) {
     ASSERT_LT(moves, MaxMoves) << "the game does not end";
     const std::optional<CellPosition> move = FindMove(board);
@@ -133,7 +133,7 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
   EXPECT_TRUE(Program().HasThread(AudioThread)) << "the moves' cues never opened the audio device";
   EXPECT_TRUE(sawMarkedGroup) << "no move showed its group white before the collapse";
 
-  ASSERT_EQ(Game().CloseMessage(*message, StepTimeout), "") << "the end message";
+  ASSERT_EQ(Game().CloseMessage(), "") << "the end message";
 
   Cells after;
   EXPECT_TRUE(WaitUntil(StepTimeout,

@@ -8,8 +8,8 @@
 
 #include <iostream>
 
-#include "tests/harness/DesktopGame.h"
 #include "tests/harness/ScreenBoard.h"
+#include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/XDesktop.h"
 #include "tests/support/HighScoreTables.h"
@@ -43,7 +43,7 @@ class KeyboardGame : public ::testing::Test {
 
   std::unique_ptr<XDesktop> FDesktop;
   std::unique_ptr<ChildProcess> FProgram;
-  std::optional<DesktopGame> FGame;
+  std::optional<ScreenGame> FGame;
 };
 
 TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {

@@ -132,7 +132,8 @@ TEST_P(LongPathStart, TheTableIsMadeAndReadInTheProgramsOwnFolderAndNowhereElse)
     return HoldsDefaultTable(DeepFolder(root, Depth).Path());
   })) << "no default table in the program's folder";
   // The table was found and read: no error display captioned with the program's title.
-  EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow())) << "an error display shows";
+  EXPECT_FALSE(X().FindTopLevel("Plinkar", Game().MainWindow().XWindow))
+      << "an error display shows";
   EXPECT_EQ(DeepFolder(root, Depth).Names(), ProgramFolderNames());
   for (int depth = 0; depth < Depth; ++depth) {
     std::vector<std::string> expected = GetParam().beside(depth);
@@ -153,7 +154,7 @@ using LongPath = ScreenTest;
 // the program, and the decoy stays as it was.
 TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed";
+  ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed";
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return HoldsDefaultTable(ProgramFolder()); }));
   Game().TypeColourCount(9);
   Cells board;
@@ -165,10 +166,10 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   const std::string decoy = TableAfterEntries({5000});
   std::ofstream(ProgramFolder() / "plinkar.hs", std::ios::binary) << decoy;
 
-  const std::optional<Window> message = Game().PlayToTheEnd(board, StepTimeout);
+  const std::optional<DesktopWindow> message = Game().PlayToTheEnd(board, StepTimeout);
   ASSERT_TRUE(message) << "the game showed no end message:\n" << ToText(board);
   const int score = PointsPerBlock(9) * (CellCount - BlockCount(board));
-  ASSERT_EQ(Game().CloseMessage(*message, StepTimeout), "");
+  ASSERT_EQ(Game().CloseMessage(), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(moved / "plinkar.hs"), TableAfterEntries({score})) << "score " << score;
   EXPECT_EQ(ReadFileBytes(ProgramFolder() / "plinkar.hs"), decoy);

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "board/BoardGeometry.h"
-#include "tests/harness/DesktopGame.h"
 #include "tests/harness/ReaderSession.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
@@ -48,9 +47,9 @@ class WithOrca : public ::testing::Test {
     FProgram = FSession->StartProgram(Displays::XOnly);
     FGame.emplace(*FSession, *FProgram);
     ASSERT_TRUE(FGame->WaitForWindow()) << "no game window: " << FProgram->Output();
-    const std::optional<Window> window = WaitForGameWindow(X(), *FProgram, StartTimeout);
-    ASSERT_TRUE(window) << "the game window is gone: " << FProgram->Output();
-    FMainWindow = *window;
+    FMainWindow = FGame->MainWindow().XWindow;
+    ASSERT_EQ(X().WindowName(FMainWindow), Caption)
+        << "the game window is gone: " << FProgram->Output();
   }
 
   void TearDown() override {
@@ -125,7 +124,7 @@ class WithOrca : public ::testing::Test {
 
   std::unique_ptr<ReaderSession> FSession;
   std::unique_ptr<ChildProcess> FProgram;
-  std::optional<DesktopGame> FGame;
+  std::optional<ScreenGame> FGame;
   Window FMainWindow = None;
   std::size_t FHeard = 0;  // how much of what Orca said the moves have heard
 };

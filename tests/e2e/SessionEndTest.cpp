@@ -21,7 +21,7 @@ class SessionEnd : public ScreenTest {
  protected:
   void StartAndDeal(const ScreenLaunch& launch = {}) {
     ASSERT_NO_FATAL_FAILURE(Start(launch));
-    ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed";
+    ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed";
     Game().TypeColourCount(9);
     ASSERT_TRUE(Game().Deal(FBoard, StepTimeout)) << "START GAME dealt no full board";
   }
@@ -29,10 +29,9 @@ class SessionEnd : public ScreenTest {
   fs::path HighScoreFile() const { return ProgramFolder() / "plinkar.hs"; }
 
   // Plays to the end message; the score it ends with.
-  int PlayToTheMessage(Window& message) {
-    const std::optional<Window> shown = Game().PlayToTheEnd(FBoard, StepTimeout);
-    EXPECT_TRUE(shown) << "the game showed no end message:\n" << ToText(FBoard);
-    if (shown) message = *shown;
+  int PlayToTheMessage(std::optional<DesktopWindow>& message) {
+    message = Game().PlayToTheEnd(FBoard, StepTimeout);
+    EXPECT_TRUE(message) << "the game showed no end message:\n" << ToText(FBoard);
     return PointsPerBlock(9) * (CellCount - BlockCount(FBoard));
   }
 
@@ -41,19 +40,19 @@ class SessionEnd : public ScreenTest {
 
 TEST_F(SessionEnd, ClosingTheMessageEntersTheScoreOnce) {
   ASSERT_NO_FATAL_FAILURE(StartAndDeal());
-  Window message = None;
+  std::optional<DesktopWindow> message;
   const int score = PlayToTheMessage(message);
-  ASSERT_NE(message, static_cast<Window>(None));
-  ASSERT_EQ(Game().CloseMessage(message, StepTimeout), "");
+  ASSERT_TRUE(message);
+  ASSERT_EQ(Game().CloseMessage(), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
 }
 
 TEST_F(SessionEnd, TheServerEndingWhileTheMessageIsOpenEntersTheScoreOnce) {
   ASSERT_NO_FATAL_FAILURE(StartAndDeal());
-  Window message = None;
+  std::optional<DesktopWindow> message;
   const int score = PlayToTheMessage(message);
-  ASSERT_NE(message, static_cast<Window>(None));
+  ASSERT_TRUE(message);
   X().EndServer();
   EXPECT_EQ(Program().WaitForExit(ExitTimeout), 1) << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
@@ -78,14 +77,14 @@ TEST_F(SessionEnd, ALogoutWhileTheMessageIsOpenEntersTheScoreOnce) {
   SessionManager manager;
   ASSERT_NO_FATAL_FAILURE(StartAndDeal({.Set = {manager.Address()}}));
   ASSERT_TRUE(manager.HasClient()) << "the game did not register with the session manager";
-  Window message = None;
+  std::optional<DesktopWindow> message;
   const int score = PlayToTheMessage(message);
-  ASSERT_NE(message, static_cast<Window>(None));
+  ASSERT_TRUE(message);
   manager.AskToSave();
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return manager.SavesDone() == 1; }))
       << "the game never told its save was done";
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
-  ASSERT_EQ(Game().CloseMessage(message, StepTimeout), "");
+  ASSERT_EQ(Game().CloseMessage(), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
 }

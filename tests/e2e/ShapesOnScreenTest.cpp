@@ -11,10 +11,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using namespace screen_waits;
-
-constexpr auto TabTimeout = 2s;
 
 // Whether the face of the cell holds anything but its colour, the ring of focus dots left out.
 bool ShowsSymbol(const Grab& panel, int column, int row) {
@@ -36,26 +33,13 @@ int CellsWithSymbols(const Grab& panel) {
 class ShapesOnScreen : public ScreenTest {
  protected:
   // The game's popup menu: a window of its own beside the main window, with no title.
-  bool MenuShows() { return X().FindTopLevel("", Game().MainWindow()).has_value(); }
+  bool MenuShows() { return X().FindTopLevel("", Game().MainWindow().XWindow).has_value(); }
 
   // The focus on the top left block of a full board, by the keyboard alone: Tab to START
   // GAME, Space to deal, an arrow key onto the board.
   void DealFromTheKeyboard() {
-    ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
-    bool onStart = false;
-    for (int tabs = 0; tabs < 6 && !onStart; ++tabs) {
-      X().PressKey(XK_Tab);
-      onStart = WaitUntil(TabTimeout, [&] {
-        return StartGameShowsFocus(Game().GrabSidePanel({0, 0, SidePanel.Width, SidePanel.Height}));
-      });
-    }
-    ASSERT_TRUE(onStart) << "Tab never reached START GAME";
-    X().PressKey(XK_space);
-    ASSERT_TRUE(
-        WaitUntil(StepTimeout, [&] { return BlockCount(Game().ReadBoard()) == CellCount; }));
-    const std::optional<CellPosition> focus =
-        Game().PressArrow({ArrowKey::Left, {0, 0}}, StepTimeout);
-    ASSERT_TRUE(SamePlace(focus, {0, 0})) << "the focus went to " << Where(focus);
+    ASSERT_TRUE(Game().WaitForPicture());
+    ASSERT_EQ(Game().Deal(), "");
   }
 
   void RightClickCell(CellPosition at) {
@@ -67,7 +51,7 @@ class ShapesOnScreen : public ScreenTest {
 
 TEST_F(ShapesOnScreen, FromTheCommandLineEveryBlockShowsItsSymbolFromTheFirstDeal) {
   ASSERT_NO_FATAL_FAILURE(Start({.Arguments = {"--shapes"}}));
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  ASSERT_TRUE(Game().WaitForPicture());
   Cells board;
   ASSERT_TRUE(Game().Deal(board, StepTimeout)) << ToText(board);
   EXPECT_TRUE(
@@ -79,7 +63,7 @@ TEST_F(ShapesOnScreen, FromTheCommandLineEveryBlockShowsItsSymbolFromTheFirstDea
 TEST_F(ShapesOnScreen, TheToolkitsOwnOptionsStillWork) {
   ASSERT_NO_FATAL_FAILURE(
       Start({.Arguments = {"-style", "fusion", "--shapes", "-name", "plinkar", "-reverse"}}));
-  EXPECT_EQ(X().ClassOf(Game().MainWindow()).first, "plinkar");
+  EXPECT_EQ(X().ClassOf(Game().MainWindow().XWindow).first, "plinkar");
 }
 
 enum class MenuWay { RightClick, MenuKey, ShiftF10 };
@@ -154,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, BoardMenu,
 // the right click made would show.
 TEST_F(ShapesOnScreen, ARightClickOnABlockRemovesNothing) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  ASSERT_TRUE(Game().WaitForPicture());
   Cells board;
   ASSERT_TRUE(Game().Deal(board, StepTimeout)) << ToText(board);
   const std::optional<CellPosition> move = FindMove(board);

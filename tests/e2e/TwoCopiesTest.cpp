@@ -48,7 +48,7 @@ class Player {
 
   void CloseMessage() {
     ASSERT_TRUE(FMessage);
-    ASSERT_EQ(FGame.CloseMessage(*FMessage, StepTimeout), "") << "the end message";
+    ASSERT_EQ(FGame.CloseMessage(), "") << "the end message";
   }
 
   bool ShowsAnotherWindow() const { return FGame.FindMessage().has_value(); }
@@ -63,7 +63,7 @@ class Player {
   }
 
   ScreenGame& FGame;
-  std::optional<Window> FMessage;
+  std::optional<DesktopWindow> FMessage;
   Cells FBoard{};
 };
 
@@ -72,9 +72,9 @@ using TwoCopies = ScreenTest;
 TEST_F(TwoCopies, SavingAtTheSameMomentBothEnter) {
   const fs::path table = ProgramFolder() / "plinkar.hs";
   ASSERT_NO_FATAL_FAILURE(Start({.Name = "first"}));
-  ASSERT_TRUE(CopyAt(0).Game->WaitForPicture(StartTimeout));
+  ASSERT_TRUE(CopyAt(0).Game->WaitForPicture());
   ASSERT_NO_FATAL_FAILURE(Start({.Name = "second"}));
-  ASSERT_TRUE(CopyAt(1).Game->WaitForPicture(StartTimeout));
+  ASSERT_TRUE(CopyAt(1).Game->WaitForPicture());
   Player first(*CopyAt(0).Game), second(*CopyAt(1).Game);
   // The first copy makes the table as it starts.
   ASSERT_TRUE(WaitUntil(StepTimeout,

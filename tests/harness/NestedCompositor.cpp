@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "tests/harness/ScreenWaits.h"
-#include "tests/harness/XDesktop.h"
+#include "tests/harness/XScreen.h"
 #include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;

@@ -1,29 +1,41 @@
 #include "tests/harness/ScreenGame.h"
 
-#include <X11/keysym.h>
-
-#include "tests/harness/ScreenWaits.h"
+#include "tests/harness/WaitUntil.h"
 
 namespace fs = std::filesystem;
+using namespace screen_waits;
 
 namespace {
 
-constexpr const char* Caption = " Plinkar";
-// The messages are captioned with the program's title.
-constexpr const char* MessageCaption = "Plinkar";
+constexpr auto TabTimeout = 2s;
+// START GAME is a few Tabs away from wherever the focus starts.
+constexpr int TabsToStart = 6;
 
-unsigned long KeysymOf(ArrowKey key) {
+const char* KeyName(ArrowKey key) {
   switch (key) {
     case ArrowKey::Left:
-      return XK_Left;
+      return "Left";
     case ArrowKey::Right:
-      return XK_Right;
+      return "Right";
     case ArrowKey::Up:
-      return XK_Up;
+      return "Up";
     case ArrowKey::Down:
       break;
   }
-  return XK_Down;
+  return "Down";
+}
+
+// The board panel is black inside its bevel, a pixel wide, along its top edge.
+bool EdgeShows(const Grab& panel) {
+  constexpr Rgb24 Black = 0x000000;
+  return panel.At(1, 1) == Black && panel.At(panel.Width() / 2, 1) == Black &&
+         panel.At(panel.Width() - 2, 1) == Black;
+}
+
+// Whether a message seen now is still `message`: on X its window is known by its id; elsewhere
+// the game shows one message at a time.
+bool StillShows(const std::optional<DesktopWindow>& now, const DesktopWindow& message) {
+  return now && now->XWindow == message.XWindow;
 }
 
 }  // namespace
@@ -41,81 +53,178 @@ fs::path CopyProgram(const fs::path& programFile, const fs::path& folder,
   return program;
 }
 
-ChildOptions ProgramOnScreen(const fs::path& program, const XSession& x,
-                             const fs::path& outputFile) {
-  return {{program.string()}, "/", outputFile, {"DISPLAY=" + x.DisplayName()}, {"QT_QPA_PLATFORM"}};
-}
-
-std::optional<Window> WaitForGameWindow(const XSession& x, ChildProcess& program,
-                                        std::chrono::milliseconds timeout) {
-  std::optional<Window> window;
+bool ScreenGame::WaitForWindow(std::chrono::milliseconds timeout) {
   WaitUntil(timeout, [&] {
-    window = x.FindClient(Caption);
-    return window || !program.Running();
+    FMain = FScreen.MainWindowOf(FProgram);
+    return FMain || !FProgram.Running();
   });
-  return window;
+  return FMain.has_value();
 }
 
-Grab ScreenGame::GrabBoard() const {
-  return FX.GrabArea(FWindow, BoardPanel.Left, BoardPanel.Top, BoardPanel.Width, BoardPanel.Height);
+WindowGeometry ScreenGame::Geometry() {
+  if (std::optional<DesktopWindow> main = FScreen.MainWindowOf(FProgram)) FMain = main;
+  return FMain->Content;
 }
 
-Grab ScreenGame::GrabSidePanel(const Rect& area) const {
-  return FX.GrabArea(FWindow, SidePanel.Left + area.Left, SidePanel.Top + area.Top, area.Width,
-                     area.Height);
+bool ScreenGame::WaitForKeyboard() {
+  return WaitUntil(StepTimeout, [&] {
+    FMain = FScreen.MainWindowOf(FProgram);
+    return FMain && FMain->Focused;
+  });
 }
 
-std::optional<Grab> ScreenGame::WaitForPicture(std::chrono::milliseconds timeout) {
-  std::optional<Grab> board;
-  if (!WaitUntil(timeout, [&] {
-        board = GrabBoard();
-        return NoButtons(*board) && DistinctCentres(*board) >= PictureColoursAtLeast;
+WindowGeometry ScreenGame::Inside(const Rect& area) const {
+  return {FMain->Content.X + area.Left, FMain->Content.Y + area.Top, area.Width, area.Height};
+}
+
+// The side panel keeps to the window's right edge when a desktop makes the window wider.
+WindowGeometry ScreenGame::SidePanelArea() const {
+  return Inside(
+      {FMain->Content.Width - SidePanel.Width, SidePanel.Top, SidePanel.Width, SidePanel.Height});
+}
+
+Grab ScreenGame::GrabBoard() {
+  return FScreen.GrabArea(Inside(BoardPanel));
+}
+
+Grab ScreenGame::GrabSidePanel(const Rect& area) {
+  const WindowGeometry side = SidePanelArea();
+  return FScreen.GrabArea({side.X + area.Left, side.Y + area.Top, area.Width, area.Height});
+}
+
+// A desktop may show a window a moment after it tells of it, and place it anew once more, and
+// a desktop's own background has many colours too: the picture counts once the board panel's
+// black edge shows around it and it stands still where the window stands.
+std::optional<Grab> ScreenGame::WaitForPicture() {
+  std::optional<Grab> last;
+  if (!WaitUntil(StartTimeout, [&] {
+        const std::optional<DesktopWindow> main = FScreen.MainWindowOf(FProgram);
+        if (!main) return false;
+        const bool moved = !FMain || main->Content != FMain->Content;
+        FMain = main;
+        const Grab now = GrabBoard();
+        const bool still = last == now;
+        last = now;
+        return still && !moved && EdgeShows(now) && DistinctCentres(now) >= PictureColoursAtLeast &&
+               NoButtons(now);
       }))
     return std::nullopt;
-  FPicture = board;
-  return board;
+  FPicture = last;
+  return last;
 }
 
-std::optional<Window> ScreenGame::FindMessage() const {
-  return FX.FindClient(MessageCaption, FWindow);
+std::string ScreenGame::Deal() {
+  if (std::string wrong = TabToStart(); !wrong.empty()) return wrong;
+  FScreen.PressKey("space");
+  if (std::string wrong = WaitForFullBoard(); !wrong.empty())
+    return "Space on START GAME dealt no full board:\n" + wrong;
+  return Arrow({ArrowKey::Left, {0, 0}});
+}
+
+std::string ScreenGame::TabToStart() {
+  for (int tabs = 0; tabs < TabsToStart; ++tabs) {
+    FScreen.PressKey("Tab");
+    if (WaitUntil(TabTimeout, [&] {
+          return StartGameShowsFocus(GrabSidePanel({0, 0, SidePanel.Width, SidePanel.Height}));
+        }))
+      return {};
+  }
+  return "Tab never reached START GAME";
+}
+
+std::string ScreenGame::WaitForFullBoard(std::chrono::milliseconds timeout) {
+  if (!WaitUntil(timeout, [&] {
+        FBoard = ReadBoard();
+        return BlockCount(FBoard) == CellCount;
+      }))
+    return ToText(FBoard);
+  return {};
+}
+
+std::string ScreenGame::Arrow(const ArrowStep& step) {
+  FScreen.PressKey(KeyName(step.Key));
+  std::optional<CellPosition> seen;
+  if (!WaitUntil(StepTimeout, [&] {
+        seen = FocusedCell(GrabBoard());
+        return SamePlace(seen, step.To);
+      }))
+    return "the focus went " + Where(seen) + ", not to " + Where(step.To);
+  FFocus = step.To;
+  return {};
+}
+
+std::string ScreenGame::WalkTo(CellPosition move, const BetweenKeys& listen) {
+  const std::vector<ArrowStep> steps = ArrowsTo(FBoard, FFocus, move);
+  for (const ArrowStep& step : steps)
+    if (std::string wrong = Arrow(step); !wrong.empty()) return wrong;
+  if (!SamePlace(FFocus, move)) return "no way along the board to " + Where(move);
+  return listen.Reached ? listen.Reached(FBoard, move, !steps.empty()) : std::string();
+}
+
+std::string ScreenGame::PlayMove(const BetweenKeys& listen) {
+  const std::optional<CellPosition> move = FindMove(FBoard);
+  if (!move) return "no move on\n" + ToText(FBoard);
+  if (std::string wrong = WalkTo(*move, listen); !wrong.empty()) return wrong;
+  const Cells expected = AfterMove(FBoard, *move);
+  FScreen.PressKey("space");
+  Cells seen;
+  std::optional<CellPosition> focus;
+  if (!WaitUntil(StepTimeout, [&] {
+        const Grab shot = GrabBoard();
+        seen = ReadCells(shot, *FPicture);
+        focus = FocusedCell(shot);
+        return seen == expected && focus;
+      }))
+    return "the move on " + Where(*move) + ", expected:\n" + ToText(expected) + "seen:\n" +
+           ToText(seen) + "the focus is " + Where(focus);
+  FBoard = expected;
+  FFocus = *focus;
+  return listen.Moved ? listen.Moved(FBoard, FFocus) : std::string();
+}
+
+std::string ScreenGame::PlayToTheEnd(const BetweenKeys& listen) {
+  for (;;) {
+    const std::optional<CellPosition> move = FindMove(FBoard);
+    if (!move) return "no move on\n" + ToText(FBoard);
+    if (FindMove(AfterMove(FBoard, *move))) {
+      if (std::string wrong = PlayMove(listen); !wrong.empty()) return wrong;
+      continue;
+    }
+    // The last move: the end message takes the keyboard, and the board shows no focus.
+    if (std::string wrong = WalkTo(*move, listen); !wrong.empty()) return wrong;
+    FBoard = AfterMove(FBoard, *move);
+    FScreen.PressKey("space");
+    return {};
+  }
 }
 
 void ScreenGame::ClickInSidePanel(int x, int y) {
-  const WindowGeometry g = Geometry();
-  FX.Click(g.X + SidePanel.Left + x, g.Y + SidePanel.Top + y);
+  const WindowGeometry side = SidePanelArea();
+  FScreen.Click(side.X + x, side.Y + y);
 }
 
 void ScreenGame::ClickCell(CellPosition at) {
   const int offset = FClicks++ % 2 == 0 ? -CellSize / 4 : CellSize / 4;
-  const WindowGeometry g = Geometry();
-  FX.Click(g.X + BoardPanel.Left + CellLeft(at.Column) + CellSize / 2 + offset,
-           g.Y + BoardPanel.Top + CellTop(at.Row) + CellSize / 2 + offset);
+  const WindowGeometry board = Inside(BoardPanel);
+  FScreen.Click(board.X + CellLeft(at.Column) + CellSize / 2 + offset,
+                board.Y + CellTop(at.Row) + CellSize / 2 + offset);
 }
 
-std::optional<CellPosition> ScreenGame::PressArrow(const ArrowStep& step,
-                                                   std::chrono::milliseconds timeout) {
-  FX.PressKey(KeysymOf(step.Key));
-  std::optional<CellPosition> seen;
-  WaitUntil(timeout, [&] {
-    seen = FocusedCell(GrabBoard());
-    return SamePlace(seen, step.To);
-  });
-  return seen;
-}
-
+// The digit there goes with a BackSpace from the end of the field, and the one typed takes
+// its place.
 void ScreenGame::TypeColourCount(int count) {
   ClickInSidePanel(ColourSpinner.Left + 12, ColourSpinner.Top + ColourSpinner.Height / 2);
-  FX.PressKey(XK_a, XK_Control_L);
-  FX.PressKey(XK_0 + count);
+  FScreen.PressKey("End");
+  FScreen.PressKey("BackSpace");
+  FScreen.PressKey(std::to_string(count));
 }
 
 bool ScreenGame::Deal(Cells& board, std::chrono::milliseconds timeout) {
   ClickInSidePanel(StartButton.Left + StartButton.Width / 2,
                    StartButton.Top + StartButton.Height / 2);
-  return WaitUntil(timeout, [&] {
-    board = ReadBoard();
-    return BlockCount(board) == CellCount;
-  });
+  const bool full = WaitForFullBoard(timeout).empty();
+  board = FBoard;
+  return full;
 }
 
 bool ScreenGame::PlayMove(Cells& board, CellPosition at, std::chrono::milliseconds timeout) {
@@ -125,9 +234,10 @@ bool ScreenGame::PlayMove(Cells& board, CellPosition at, std::chrono::millisecon
   return WaitUntil(timeout, [&] { return ReadBoard() == expected || FindMessage(); });
 }
 
-std::optional<Window> ScreenGame::PlayToTheEnd(Cells& board, std::chrono::milliseconds timeout) {
-  std::optional<Window> message;
-  for (int moves = 0; !message && moves < screen_waits::MaxMoves; ++moves) {
+std::optional<DesktopWindow> ScreenGame::PlayToTheEnd(Cells& board,
+                                                      std::chrono::milliseconds timeout) {
+  std::optional<DesktopWindow> message;
+  for (int moves = 0; !message && moves < MaxMoves; ++moves) {
     const std::optional<CellPosition> move = FindMove(board);
     if (!move) break;
     if (!PlayMove(board, *move, timeout)) return std::nullopt;
@@ -137,11 +247,16 @@ std::optional<Window> ScreenGame::PlayToTheEnd(Cells& board, std::chrono::millis
   return message;
 }
 
-std::string ScreenGame::CloseMessage(Window message, std::chrono::milliseconds timeout) {
+std::string ScreenGame::CloseMessage() {
   // A key pressed in the moment after the message maps goes to the blocked main window.
-  if (!FX.WaitForKeyboard(message, timeout)) return "the message has no keyboard";
-  FX.PressKey(XK_Return);
-  if (!WaitUntil(timeout, [&] { return FindMessage() != message; }))
+  std::optional<DesktopWindow> message;
+  if (!WaitUntil(StepTimeout, [&] {
+        message = FindMessage();
+        return message && message->Focused;
+      }))
+    return "no message with the keyboard";
+  FScreen.PressKey("Return");
+  if (!WaitUntil(StepTimeout, [&] { return !StillShows(FindMessage(), *message); }))
     return "Return did not close the message";
   return {};
 }

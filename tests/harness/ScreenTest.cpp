@@ -41,24 +41,22 @@ void ScreenTest::Start(const ScreenLaunch& launch) {
   options.Set.insert(options.Set.end(), launch.Set.begin(), launch.Set.end());
   copy.Program = std::make_unique<ChildProcess>(options);
 
-  const std::optional<Window> window =
-      WaitForGameWindow(copy.X, *copy.Program, launch.StartTimeout);
+  copy.Game.emplace(copy.Screen, *copy.Program);
   // 127 is the exit code of a child that could not run its program.
-  ASSERT_TRUE(window) << "no game window; " << copy.Name
-                      << (copy.Program->Running()
-                              ? " runs"
-                              : " ended with exit code " +
-                                    std::to_string(copy.Program->WaitForExit(0ms)) +
-                                    " (127: it could not be started)")
-                      << "; its output:\n"
-                      << copy.Program->Output();
-  copy.Game.emplace(copy.X, *window);
+  ASSERT_TRUE(copy.Game->WaitForWindow(launch.StartTimeout))
+      << "no game window; " << copy.Name
+      << (copy.Program->Running()
+              ? " runs"
+              : " ended with exit code " + std::to_string(copy.Program->WaitForExit(0ms)) +
+                    " (127: it could not be started)")
+      << "; its output:\n"
+      << copy.Program->Output();
 }
 
 int ScreenTest::Close(std::size_t index, std::chrono::milliseconds timeout) {
   ScreenCopy& copy = CopyAt(index);
   SaveScreen(copy);
-  copy.X.SendDeleteWindow(copy.Game->MainWindow());
+  copy.Screen.CloseMainWindowOf(*copy.Program);
   return copy.Program->WaitForExit(timeout);
 }
 

@@ -19,6 +19,7 @@
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/WindowManager.h"
+#include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -44,6 +45,7 @@ struct ScreenLaunch {
 struct ScreenCopy {
   std::string Name;
   XSession X;
+  XScreen Screen{X};
   std::unique_ptr<WindowManager> Manager;
   std::unique_ptr<ChildProcess> Program;
   std::optional<ScreenGame> Game;

@@ -1,11 +1,9 @@
 #pragma once
 
 // An X desktop of a test user's session: a private Xvfb run as the user, bare or with openbox
-// framing the windows, and the program as the user's client on it. Keys and clicks go in as
-// from the server's devices, pictures come from its root window. The test itself must run as
-// root; the server lets every local user in, root too, as it is started without a cookie.
-
-#include <sys/types.h>
+// framing the windows, its screen (XScreen.h), and the program as the user's client on it. The
+// test itself must run as root; the server lets every local user in, root too, as it is
+// started without a cookie.
 
 #include <memory>
 #include <string>
@@ -13,12 +11,8 @@
 
 #include "tests/harness/Desktop.h"
 #include "tests/harness/WindowManager.h"
+#include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
-
-// The program's windows on an X server as a desktop shows them: each one that names the
-// process as its own, the keyboard where the server's focus is, and a title bar where a window
-// manager's frame has one above it.
-std::vector<DesktopWindow> WindowsOnX(const XSession& x, pid_t pid);
 
 class XDesktop : public Desktop {
  public:
@@ -31,19 +25,19 @@ class XDesktop : public Desktop {
   std::unique_ptr<ChildProcess> StartProgram(Displays displays,
                                              const std::vector<std::string>& set = {}) override;
   std::vector<DesktopWindow> WindowsOf(ChildProcess& program) override {
-    return WindowsOnX(FX, program.Pid());
+    return FScreen.WindowsOf(program);
   }
-  Grab GrabArea(const WindowGeometry& area) override { return FX.GrabArea(area); }
-  Grab GrabScreen() override { return FX.GrabScreen(); }
-  void PressKey(const std::string& keyName) override { FX.PressKey(keyName); }
-  void Click(int x, int y) override { FX.Click(x, y); }
+  Grab GrabArea(const WindowGeometry& area) override { return FScreen.GrabArea(area); }
+  Grab GrabScreen() override { return FScreen.GrabScreen(); }
+  void PressKey(const std::string& keyName) override { FScreen.PressKey(keyName); }
+  void Click(int x, int y) override { FScreen.Click(x, y); }
 
   XSession& X() { return FX; }
-  // What a window manager sends when the player closes the program's main window.
-  void CloseMainWindowOf(ChildProcess& program);
+  void CloseMainWindowOf(ChildProcess& program) { FScreen.CloseMainWindowOf(program); }
 
  private:
   UserSession FSession;
   XSession FX;
+  XScreen FScreen{FX};
   std::unique_ptr<WindowManager> FManager;
 };

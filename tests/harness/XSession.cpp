@@ -159,11 +159,6 @@ std::optional<Window> XSession::FindViewable(const std::function<bool(Window)>& 
   return std::nullopt;
 }
 
-std::optional<Window> XSession::FindClient(const std::string& name, Window except) const {
-  return FindViewable(
-      [&](Window window) { return window != except && WindowName(window) == name; });
-}
-
 Window XSession::Root() const {
   return DefaultRootWindow(FDisplay);
 }

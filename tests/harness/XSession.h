@@ -57,10 +57,9 @@ class XSession {
   // The same; nothing when the window is gone.
   std::optional<WindowGeometry> PlaceOf(Window window) const;
 
-  // The same as FindTopLevel at any depth of the window tree: under a window manager the
-  // program's windows sit inside the frames it makes for them.
-  std::optional<Window> FindClient(const std::string& name, Window except = None) const;
-  // The viewable windows, at any depth, that name the process as theirs (_NET_WM_PID).
+  // The viewable windows, at any depth of the window tree, that name the process as theirs
+  // (_NET_WM_PID): under a window manager the program's windows sit inside the frames it makes
+  // for them.
   std::vector<Window> WindowsOfProcess(pid_t pid) const;
   // Whether a window manager has taken over the screen (it names itself on the root window).
   bool WindowManagerRuns() const;

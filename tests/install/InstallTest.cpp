@@ -348,19 +348,19 @@ TEST_F(InstalledGame, StartsByItsCommandFromAnyFolderAndUninstallsAllButTheHighS
   ASSERT_NO_FATAL_FAILURE(Start({.Program = "plinkar",
                                  .WorkingFolder = elsewhere,
                                  .Set = {"SDL_AUDIODRIVER=dummy", "PATH=" + Bin().string()}}));
-  EXPECT_EQ(X().WindowName(Game().MainWindow()), " Plinkar");
+  EXPECT_EQ(X().WindowName(Game().MainWindow().XWindow), " Plinkar");
   // Started through a link of another name, the window still has the class its menu entry
   // names.
-  EXPECT_EQ(X().ClassOf(Game().MainWindow()).second,
+  EXPECT_EQ(X().ClassOf(Game().MainWindow().XWindow).second,
             DesktopEntries(Data() / "applications" / "plinkar.desktop")["StartupWMClass"]);
   // A task bar picks a sharp icon of its size from those the window carries.
-  const std::set<int> carried = WindowIconSizes(Game().MainWindow());
+  const std::set<int> carried = WindowIconSizes(Game().MainWindow().XWindow);
   for (int size : {16, 32, 48, 64, 128}) EXPECT_TRUE(carried.contains(size)) << size << " px";
   // Activation makes the table beside the real program before any input.
   EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(highScores); }))
       << "no high-score file in " << Prefix();
 
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  ASSERT_TRUE(Game().WaitForPicture());
   Cells dealt;
   EXPECT_TRUE(Game().Deal(dealt, StepTimeout)) << "START GAME dealt no full board:\n"
                                                << ToText(dealt);

@@ -50,7 +50,7 @@ TEST_F(UnderMemcheck, StartsDealsPlaysAMoveAndClosesWithoutErrors) {
   ASSERT_NO_FATAL_FAILURE(Start(UnderValgrind()));
 
   // The photograph behind the hidden cells, for telling empty cells apart after the move.
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout)) << "the board never showed its photograph";
+  ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed its photograph";
 
   Cells board;
   ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"

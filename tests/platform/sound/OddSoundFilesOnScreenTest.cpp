@@ -53,7 +53,7 @@ class OddCueOnScreen : public ScreenTest, public ::testing::WithParamInterface<O
 };
 
 TEST_P(OddCueOnScreen, MovesGoOnAsUsual) {
-  ASSERT_TRUE(Game().WaitForPicture(StartTimeout));
+  ASSERT_TRUE(Game().WaitForPicture());
   Cells board;
   ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board";
   for (int move = 1; move <= Moves && !Game().FindMessage(); ++move) {

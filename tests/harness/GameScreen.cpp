@@ -1,4 +1,4 @@
-#include "tests/harness/Desktop.h"
+#include "tests/harness/GameScreen.h"
 
 namespace {
 
@@ -10,10 +10,10 @@ std::optional<DesktopWindow> FirstOf(const std::vector<DesktopWindow>& windows, 
 
 }  // namespace
 
-std::optional<DesktopWindow> Desktop::MainWindowOf(ChildProcess& program) {
+std::optional<DesktopWindow> GameScreen::MainWindowOf(ChildProcess& program) {
   return FirstOf(WindowsOf(program), false);
 }
 
-std::optional<DesktopWindow> Desktop::MessageOf(ChildProcess& program) {
+std::optional<DesktopWindow> GameScreen::MessageOf(ChildProcess& program) {
   return FirstOf(WindowsOf(program), true);
 }
