@@ -19,6 +19,7 @@ constexpr int PanelBevel = 1;
 constexpr Rgb24 Black = 0x000000;
 // Qt rounds its frames' corners, blending them into what lies behind over a few pixels.
 constexpr int RoundCorner = 4;
+
 bool Forced(Displays displays, const std::vector<std::string>& set) {
   return displays == Displays::WaylandOnly ||
          std::find(set.begin(), set.end(), "QT_QPA_PLATFORM=wayland") != set.end();
