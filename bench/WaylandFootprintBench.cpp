@@ -5,9 +5,9 @@
 //   build/bench/bench_wayland_footprint QT_FLOOR PROGRAM... [runs]
 //
 // Needs root: the programs run as an unprivileged user of their own (tests/harness/
-// UserSession.h) on a private headless sway, and on mutter and kwin nested in Xvfb. Each run
-// starts a fresh desktop, starts the game there once unmeasured, then waits for the main window as
-// the desktop shows it and then for the painting that follows, and reads the kernel's high-water
+// UserSession.h) on a private headless sway, and on mutter, kwin and Weston nested in Xvfb. Each
+// run starts a fresh desktop, starts the game there once unmeasured, then waits for the main window
+// as the desktop shows it and then for the painting that follows, and reads the kernel's high-water
 // mark (VmHWM). The first frame is the time from the exec to the moment the desktop shows the
 // window; the bare Qt window is started on the platform the game chose, so both go the same way to
 // the screen.
@@ -29,6 +29,7 @@
 #include "tests/harness/MutterSession.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SwaySession.h"
+#include "tests/harness/WestonSession.h"
 #include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
 #include "tests/support/TemporaryFolder.h"
@@ -100,15 +101,19 @@ void WarmUp(Desktop& desktop) {
 struct DesktopKind {
   const char* Name;
   std::function<std::unique_ptr<Desktop>()> Make;
+  // The targets hold for the desktops most players run; Weston's figures show beside theirs.
+  bool Targeted;
 };
 
 const DesktopKind Desktops[] = {
-    {"sway", [] { return std::make_unique<SwaySession>(true); }},
-    {"mutter", [] { return std::make_unique<MutterSession>(); }},
-    {"kwin", [] { return std::make_unique<KwinSession>(); }},
+    {"sway", [] { return std::make_unique<SwaySession>(true); }, true},
+    {"mutter", [] { return std::make_unique<MutterSession>(); }, true},
+    {"kwin", [] { return std::make_unique<KwinSession>(); }, true},
+    {"weston", [] { return std::make_unique<WestonSession>(); }, false},
 };
 
-const char* Verdict(bool met) {
+const char* Verdict(bool met, bool targeted) {
+  if (!targeted) return met ? "within, not held to it" : "beyond, not held to it";
   return met ? "met" : "MISSED";
 }
 
@@ -151,13 +156,13 @@ int main(int argc, char** argv) {
         const double peak = Median(peaks), frame = Median(frames), floor = Median(floors);
         const bool rssMet = peak <= RssTargetRatio * xvfb;
         const bool frameMet = frame <= FirstFrameTargetRatio * floor;
-        allMet = allMet && rssMet && frameMet;
+        if (kind.Targeted) allMet = allMet && rssMet && frameMet;
         std::printf(
             "  %-8s %s: peak RSS median %.1f MiB (%.2f of Xvfb, target %.2f: %s); first frame "
             "median %.0f ms, bare Qt window %.0f ms (%.2f, target %.2f: %s); %d runs\n",
             kind.Name, on == Platform::X ? "through XWayland" : "natively", peak, peak / xvfb,
-            RssTargetRatio, Verdict(rssMet), frame, floor, frame / floor, FirstFrameTargetRatio,
-            Verdict(frameMet), runs);
+            RssTargetRatio, Verdict(rssMet, kind.Targeted), frame, floor, frame / floor,
+            FirstFrameTargetRatio, Verdict(frameMet, kind.Targeted), runs);
       }
     }
   } catch (const std::exception& error) {

@@ -9,7 +9,7 @@ packages=(
   libx11-dev libxtst-dev libsm-dev libice-dev fonts-liberation xvfb xauth x11-utils
   x11-xserver-utils valgrind
   dbus-daemon at-spi2-core openbox
-  libwayland-dev qt6-wayland sway xwayland wtype grim jq mutter kwin-wayland breeze
+  libwayland-dev qt6-wayland sway xwayland wtype grim jq mutter kwin-wayland breeze weston
   pulseaudio pulseaudio-utils
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   appstream desktop-file-utils man-db gtk-update-icon-cache

@@ -17,6 +17,7 @@
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SwaySession.h"
+#include "tests/harness/WestonSession.h"
 #include "tests/harness/XDesktop.h"
 #include "tests/support/HighScoreTables.h"
 #include "tests/support/TemporaryFolder.h"
@@ -103,8 +104,10 @@ struct DesktopCase {
   std::vector<std::string> Set;  // what a player may set: a platform forced
   Platform Expected;             // where the game's windows must live
   bool ByDefault;                // started as a desktop session starts it, nothing forced
-  // The desktop draws title bars on the windows. A bare X server has no one to draw them, so
-  // there is no caption to read on it.
+  // The desktop draws title bars on the windows and the test can tell where. A bare X server
+  // has no one to draw them, so there is no caption to read on it. Weston's X window manager
+  // draws them but tells no one how wide its frames are (no _NET_FRAME_EXTENTS), and puts a
+  // message over the middle of the main window's bar, where its caption is.
   bool TitleBars;
 };
 
@@ -167,6 +170,20 @@ const DesktopCase EveryDesktop[] = {
      true},
     {"KwinNative",
      [] { return std::make_unique<KwinSession>(); },
+     Displays::Both,
+     {"QT_QPA_PLATFORM=wayland"},
+     Platform::Wayland,
+     false,
+     true},
+    {"WestonDefault",
+     [] { return std::make_unique<WestonSession>(); },
+     Displays::Both,
+     {},
+     Platform::X,
+     true,
+     false},
+    {"WestonNative",
+     [] { return std::make_unique<WestonSession>(); },
      Displays::Both,
      {"QT_QPA_PLATFORM=wayland"},
      Platform::Wayland,
