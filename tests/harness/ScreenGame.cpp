@@ -40,19 +40,6 @@ bool StillShows(const std::optional<DesktopWindow>& now, const DesktopWindow& me
 
 }  // namespace
 
-fs::path CopyProgram(const fs::path& programFile, const fs::path& folder,
-                     const std::string& fileName, Sounds sounds) {
-  const fs::path program =
-      folder / (fileName.empty() ? programFile.filename() : fs::path(fileName));
-  fs::create_directories(folder);
-  fs::copy_file(programFile, program);
-  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
-  if (sounds == Sounds::Beside)
-    for (const char* sound : CueFiles)
-      fs::copy_file(programFile.parent_path() / sound, folder / sound);
-  return program;
-}
-
 bool ScreenGame::WaitForWindow(std::chrono::milliseconds timeout) {
   WaitUntil(timeout, [&] {
     FMain = FScreen.MainWindowOf(FProgram);

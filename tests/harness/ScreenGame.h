@@ -14,18 +14,9 @@
 #include "assets/SoundCues.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/GameScreen.h"
+#include "tests/harness/ProgramCopy.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenWaits.h"
-
-// Whether a program file goes without sound files beside it, as a bare Qt window does.
-enum class Sounds { Beside, Absent };
-
-// Copies the program file, named `fileName` when that is given, and its sound files into
-// `folder`, so the high-score file the game makes beside itself belongs to this run. Returns
-// the copy.
-std::filesystem::path CopyProgram(const std::filesystem::path& programFile,
-                                  const std::filesystem::path& folder,
-                                  const std::string& fileName = {}, Sounds sounds = Sounds::Beside);
 
 // What a player waits for between the keys of a move, beside the board's picture: a screen
 // reader's words, say. Each says what went wrong; empty when all was well.

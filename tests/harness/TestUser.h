@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/ScreenGame.h"
+#include "tests/harness/ProgramCopy.h"
 
 class TestUser {
  public:
