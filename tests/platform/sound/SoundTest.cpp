@@ -96,9 +96,24 @@ std::vector<SampleRun> LastCue(const std::vector<SampleRun>& runs) {
   return {runs.begin() + static_cast<std::ptrdiff_t>(begin), runs.end() - 1};
 }
 
-// Waits a long while at most for the device's thread to be there, or gone.
-bool WaitForThread(bool running) {
-  return WaitUntil(OutputTimeout, [&] { return DeviceThreadRuns() == running; });
+// Waits a long while at most for the device's thread to be there.
+bool WaitForDeviceThread() {
+  return WaitUntil(OutputTimeout, [] { return DeviceThreadRuns(); });
+}
+
+// Whether the program still holds the device's output file open.
+bool OutputFileOpen() {
+  std::error_code error;
+  const std::filesystem::path output = std::filesystem::canonical(OutputPath(), error);
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error))
+    if (std::filesystem::read_symlink(fd.path(), error) == output) return true;
+  return false;
+}
+
+// SDL ends the device's thread before it closes the device, and the disk driver's file gets
+// its last buffered block only then: closed means both are done.
+bool WaitForDeviceClosed() {
+  return WaitUntil(OutputTimeout, [] { return !DeviceThreadRuns() && !OutputFileOpen(); });
 }
 
 void WriteConstantCue(const std::string& name, std::int16_t value, double seconds) {
@@ -247,8 +262,8 @@ TEST_F(Sound, DeviceClosesOncePlayedOutAndOpensForTheNextCue) {
 
   ASSERT_TRUE(PlaySoundA(InFolder("before.wav"), SND_ASYNC));
   ASSERT_EQ(WaitForLastCue(), TCueState::Started);
-  EXPECT_TRUE(WaitForThread(true)) << "no thread feeds the device while the cue plays";
-  EXPECT_TRUE(WaitForThread(false)) << "the device stays open after its cue";
+  EXPECT_TRUE(WaitForDeviceThread()) << "no thread feeds the device while the cue plays";
+  EXPECT_TRUE(WaitForDeviceClosed()) << "the device stays open after its cue";
   const auto closedSize = std::filesystem::file_size(OutputPath());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(std::filesystem::file_size(OutputPath()), closedSize)
@@ -260,7 +275,7 @@ TEST_F(Sound, DeviceClosesOncePlayedOutAndOpensForTheNextCue) {
       WaitForOutput([](const auto& r) { return FinishedRun(r, -3000); });
   ASSERT_TRUE(FinishedRun(runs, -3000)) << "the cue after the close is not heard";
   EXPECT_EQ(runs[FindRun(runs, -3000)].length, std::size_t(0.1 * kRate));
-  EXPECT_TRUE(WaitForThread(false)) << "the device stays open after the second cue";
+  EXPECT_TRUE(WaitForDeviceClosed()) << "the device stays open after the second cue";
 }
 
 }  // namespace
