@@ -148,6 +148,12 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
         Session().WaitForSpeech([](const std::string& said) { return said == Caption; }, mark))
         << "no title read; Orca said:\n"
         << SaidSince(mark);
+    // Qt hands each key to Orca and waits 100 ms at most for its verdict. When one comes late,
+    // as on a busy machine while Orca still presents the new window, Qt matches the late
+    // verdicts to the keys after it, so Orca's "taken" for the release of its key would take
+    // the next Tab from the game. The next key waits until Orca has dealt with the release.
+    ASSERT_TRUE(Session().WaitForLog("^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'Insert'", logMark))
+        << "Orca never dealt with the release of its key";
   }
 
   ASSERT_NO_FATAL_FAILURE(TabTo("Number of colours " + std::to_string(DesignColourCount)));
