@@ -59,8 +59,9 @@ bool Painted(const Grab& dialog) {
 // Letters differ from a title bar's own colour by more than this in brightness, also the grey
 // ones of a window that is not active.
 constexpr int InkContrast = 32;
-// The soft edges of grey letters fade into the bar sooner than those of black ones.
-constexpr int SoftEdges = 2;
+// The soft edges of grey letters fade into the bar sooner than those of black ones: by up to
+// two pixels at each end of a word, where a cut caption loses whole letters.
+constexpr int SoftEdges = 2 * 2;
 // Letters of one word stand closer together than this; buttons and icons farther off.
 constexpr int LetterGap = 3;
 

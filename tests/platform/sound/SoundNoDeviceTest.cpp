@@ -18,19 +18,20 @@ TEST(SoundWithoutDevice, CueIsSilentAndDeviceIsAskedForAgainAfterASecond) {
   WriteWav(cue, {}, ConstantSamples16(8000, 4410));
 
   setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+  // Taken before the attempt, so no later than the game's own note of its failure.
+  const auto asked = std::chrono::steady_clock::now();
   EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
   EXPECT_EQ(WaitForLastCue(), TCueState::Silent);
-  const auto failed = std::chrono::steady_clock::now();
 
   // A working driver now: the cues stay silent until the device is asked for again.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TCueState state = TCueState::Silent;
-  const auto deadline = failed + std::chrono::seconds(20);
+  const auto deadline = asked + std::chrono::seconds(20);
   while (state != TCueState::Started && std::chrono::steady_clock::now() < deadline) {
     EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
     state = WaitForLastCue();
   }
   ASSERT_EQ(state, TCueState::Started) << "the device was never asked for again";
-  EXPECT_GE(std::chrono::steady_clock::now() - failed, std::chrono::seconds(1))
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1))
       << "the device was asked for again within a second of the failed attempt";
 }
