@@ -225,6 +225,19 @@ class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
 
   std::optional<DesktopWindow> Message() { return FDesktop->MessageOf(*FProgram); }
 
+  // Waits until `shows` holds and the screen stands still: the same picture before and after
+  // it, so the windows it read are where they stay, not where the desktop first put them.
+  bool WaitUntilSettled(const std::function<bool()>& shows) {
+    std::optional<Grab> shown;
+    return WaitUntil(StartTimeout, [&] {
+      if (!shows()) return false;
+      const Grab now = FDesktop->GrabScreen();
+      const bool settled = shown == now;
+      shown = now;
+      return settled;
+    });
+  }
+
   std::unique_ptr<Desktop> FDesktop;
   std::unique_ptr<ChildProcess> FProgram;
   std::optional<ScreenGame> FGame;
@@ -269,14 +282,9 @@ TEST_P(OnEveryDesktop, StartUpErrorHasTheKeyboardEveryTime) {
   for (int run = 0; run < MessageRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     ASSERT_NO_FATAL_FAILURE(Start());
-    std::optional<Grab> shown;
-    ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
+    ASSERT_TRUE(WaitUntilSettled([&] {
       const std::optional<DesktopWindow> message = Message();
-      if (!message || !message->Focused) return false;
-      const Grab now = FDesktop->GrabScreen();
-      const bool settled = Painted(FDesktop->GrabArea(message->Content)) && shown == now;
-      shown = now;
-      return settled;
+      return message && message->Focused && Painted(FDesktop->GrabArea(message->Content));
     })) << "the error message does not come up with the keyboard";
     FDesktop->PressKey("Return");
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Message(); }))
@@ -306,7 +314,7 @@ TEST_P(OnEveryDesktopWithTitleBars, MessageCaptionReadsWhole) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // The main window may show after the message: its caption is read once it does.
   std::optional<DesktopWindow> message, main;
-  ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
+  ASSERT_TRUE(WaitUntilSettled([&] {
     message = Message();
     main = FDesktop->MainWindowOf(*FProgram);
     return message && main && Painted(FDesktop->GrabArea(message->Content)) &&
