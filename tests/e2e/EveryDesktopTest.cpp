@@ -56,6 +56,19 @@ bool Painted(const Grab& dialog) {
   return false;
 }
 
+// Waits until `shows` holds and the screen stands still: the same picture before and after
+// it, so the windows it read are where they stay, not where the desktop first put them.
+bool WaitUntilSettled(GameScreen& screen, const std::function<bool()>& shows) {
+  std::optional<Grab> shown;
+  return WaitUntil(StartTimeout, [&] {
+    if (!shows()) return false;
+    const Grab now = screen.GrabScreen();
+    const bool settled = shown == now;
+    shown = now;
+    return settled;
+  });
+}
+
 // Letters differ from a title bar's own colour by more than this in brightness, also the grey
 // ones of a window that is not active.
 constexpr int InkContrast = 32;
@@ -225,19 +238,6 @@ class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
 
   std::optional<DesktopWindow> Message() { return FDesktop->MessageOf(*FProgram); }
 
-  // Waits until `shows` holds and the screen stands still: the same picture before and after
-  // it, so the windows it read are where they stay, not where the desktop first put them.
-  bool WaitUntilSettled(const std::function<bool()>& shows) {
-    std::optional<Grab> shown;
-    return WaitUntil(StartTimeout, [&] {
-      if (!shows()) return false;
-      const Grab now = FDesktop->GrabScreen();
-      const bool settled = shown == now;
-      shown = now;
-      return settled;
-    });
-  }
-
   std::unique_ptr<Desktop> FDesktop;
   std::unique_ptr<ChildProcess> FProgram;
   std::optional<ScreenGame> FGame;
@@ -282,7 +282,7 @@ TEST_P(OnEveryDesktop, StartUpErrorHasTheKeyboardEveryTime) {
   for (int run = 0; run < MessageRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(WaitUntilSettled([&] {
+    ASSERT_TRUE(WaitUntilSettled(*FDesktop, [&] {
       const std::optional<DesktopWindow> message = Message();
       return message && message->Focused && Painted(FDesktop->GrabArea(message->Content));
     })) << "the error message does not come up with the keyboard";
@@ -314,7 +314,7 @@ TEST_P(OnEveryDesktopWithTitleBars, MessageCaptionReadsWhole) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // The main window may show after the message: its caption is read once it does.
   std::optional<DesktopWindow> message, main;
-  ASSERT_TRUE(WaitUntilSettled([&] {
+  ASSERT_TRUE(WaitUntilSettled(*FDesktop, [&] {
     message = Message();
     main = FDesktop->MainWindowOf(*FProgram);
     return message && main && Painted(FDesktop->GrabArea(message->Content)) &&
@@ -386,17 +386,11 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   ASSERT_TRUE(main);
   // The message as it shows once it has the keyboard and its picture has settled.
   std::optional<SwayWindow> message;
-  std::optional<Grab> shown;
-  ASSERT_TRUE(WaitUntil(StartTimeout, [&] {
-    const std::optional<SwayWindow> seen = Tree(MessageTitle);
-    if (!seen || !seen->Focused) return false;
-    const Grab now = FSway->GrabArea(seen->Content);
-    const bool settled =
-        Painted(now) && message && message->Content == seen->Content && shown == now;
-    message = seen;
-    shown = now;
-    return settled;
+  ASSERT_TRUE(WaitUntilSettled(*FSway, [&] {
+    message = Tree(MessageTitle);
+    return message && message->Focused && Painted(FSway->GrabArea(message->Content));
   })) << "the error message does not come up with the keyboard";
+  const Grab shown = FSway->GrabArea(message->Content);
 
   // The game's window gets the focus. Natively the message takes it back; through XWayland the
   // game's window keeps it (sway does not grant the toolkit's request to activate the message).
@@ -416,7 +410,7 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
     return now == shown;
   });
   if (!visible && now) {
-    shown->SavePpm(FSway->Session().WorkFolder() / "message-before.ppm");
+    shown.SavePpm(FSway->Session().WorkFolder() / "message-before.ppm");
     now->SavePpm(FSway->Session().WorkFolder() / "message-after.ppm");
   }
   ASSERT_TRUE(visible) << "the message is hidden or gone, or natively without the keyboard, after "
