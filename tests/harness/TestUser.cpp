@@ -1,12 +1,17 @@
 #include "tests/harness/TestUser.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "tests/harness/ChildProcess.h"
@@ -16,7 +21,34 @@
 
 namespace fs = std::filesystem;
 
+// The lock of one user's in /run/lock, shared by every test run on the machine. A process takes
+// it once for all its TestUser objects of that name, since a second lock of its own would wait on
+// the first for ever; the programs it starts do not inherit it.
+struct MachineWideLock {
+  explicit MachineWideLock(const std::string& name) {
+    const std::string path = "/run/lock/plinkar-" + name + ".lock";
+    Fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (Fd < 0) throw std::runtime_error("cannot open " + path);
+    while (::flock(Fd, LOCK_EX) != 0)
+      if (errno != EINTR) throw std::runtime_error("cannot lock " + path);
+  }
+  ~MachineWideLock() { ::close(Fd); }
+  MachineWideLock(const MachineWideLock&) = delete;
+  MachineWideLock& operator=(const MachineWideLock&) = delete;
+  int Fd = -1;
+};
+
 namespace {
+
+std::shared_ptr<const MachineWideLock> LockOfUser(const std::string& name) {
+  static std::mutex guard;
+  static std::map<std::string, std::weak_ptr<const MachineWideLock>> held;
+  const std::lock_guard hold(guard);
+  if (std::shared_ptr<const MachineWideLock> lock = held[name].lock()) return lock;
+  auto lock = std::make_shared<const MachineWideLock>(name);
+  held[name] = lock;
+  return lock;
+}
 
 const passwd* MadeUser(const std::string& name) {
   if (const passwd* user = getpwnam(name.c_str())) return user;
@@ -47,6 +79,7 @@ long OwnerOf(const fs::path& process) {
 
 TestUser::TestUser(const std::string& name) {
   if (geteuid() != 0) throw std::runtime_error("a test user needs root to run programs as it");
+  FLock = LockOfUser(name);
   const passwd* user = MadeUser(name);
   FUid = user->pw_uid;
   FGid = user->pw_gid;

@@ -2,15 +2,19 @@
 
 // An unprivileged system user of the tests' own, for programs that refuse root or must run apart
 // from the developer's own session: sway, and the screen reader with its buses. The test itself
-// runs as root and starts them as this user.
+// runs as root and starts them as this user. While it lives it holds the user's lock, which every
+// test run on the machine takes: two clones' suites at once take turns with the user.
 
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/harness/ProgramCopy.h"
+
+struct MachineWideLock;
 
 class TestUser {
  public:
@@ -38,6 +42,7 @@ class TestUser {
   void EndAllProcesses() const;
 
  private:
+  std::shared_ptr<const MachineWideLock> FLock;
   uid_t FUid = 0;
   gid_t FGid = 0;
 };
