@@ -15,7 +15,6 @@ class TComponent {
 
   const std::string& Name() const { return FName; }
 
-  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int index) const { return FComponents.at(index); }
   // Position of this component in its owner's list, -1 without owner.
   int ComponentIndex() const;

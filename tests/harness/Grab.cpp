@@ -15,14 +15,6 @@ Rgb24 Grab::At(int x, int y) const {
   return FPixels[static_cast<size_t>(y) * FWidth + x];
 }
 
-Grab Grab::Part(int x, int y, int width, int height) const {
-  std::vector<Rgb24> pixels;
-  pixels.reserve(static_cast<size_t>(width) * height);
-  for (int row = y; row < y + height; ++row)
-    for (int column = x; column < x + width; ++column) pixels.push_back(At(column, row));
-  return Grab(width, height, std::move(pixels));
-}
-
 void Grab::SavePpm(const std::filesystem::path& file) const {
   std::ofstream out(file, std::ios::binary);
   out << "P6\n" << FWidth << ' ' << FHeight << "\n255\n";

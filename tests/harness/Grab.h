@@ -20,8 +20,6 @@ class Grab {
   bool operator==(const Grab&) const = default;
   // The grab as a binary PPM picture, for looking at a failure afterwards.
   void SavePpm(const std::filesystem::path& file) const;
-  // The rectangle of the grab at (x, y), of the size given.
-  Grab Part(int x, int y, int width, int height) const;
 
  private:
   int FWidth;

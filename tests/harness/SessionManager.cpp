@@ -104,8 +104,11 @@ Status SessionManager::NewClient(SmsConn client, SmPointer data, unsigned long* 
       [](SmsConn conn, SmPointer) { SmsSaveYourselfPhase2(conn); }, self};
   callbacks->save_yourself_done = {
       [](SmsConn, SmPointer me, Bool) { ++static_cast<SessionManager*>(me)->FSavesDone; }, self};
-  callbacks->close_connection = {[](SmsConn conn, SmPointer, int count, char** reasons) {
+  // A client that says goodbye is no longer asked to save: its connection is freed here.
+  callbacks->close_connection = {[](SmsConn conn, SmPointer me, int count, char** reasons) {
                                    SmFreeReasons(count, reasons);
+                                   std::erase(static_cast<SessionManager*>(me)->FClientConnections,
+                                              conn);
                                    SmsCleanUp(conn);
                                  },
                                  self};

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // the first for ever; the programs it starts do not inherit it.
 struct MachineWideLock {
   explicit MachineWideLock(const std::string& name) {
-    const std::string path = "/run/lock/plinkar-" + name + ".lock";
+    const std::string path = "/run/lock/" + name + ".lock";
     Fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (Fd < 0) throw std::runtime_error("cannot open " + path);
     while (::flock(Fd, LOCK_EX) != 0)
