@@ -13,11 +13,9 @@
 #include "platform/controls/TSpinEdit.h"
 #include "platform/controls/TVrNum.h"
 #include "tests/support/BoardLetters.h"
+#include "tests/support/BoardModel.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
-
-// After the toolkit: the screen board comes with Xlib, whose macros would clash with its names.
-#include "tests/harness/ScreenBoard.h"
 
 namespace {
 

@@ -1,0 +1,65 @@
+#pragma once
+
+// The board as plain data: what each cell shows, and the rules of a move over it, read as
+// naively as the game's own description puts them, so the tests can judge the game's moves by
+// a second reading. Nothing here knows Qt, X or pixels; a board prints in the letters of
+// tests/support/BoardLetters.h.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+
+// What a cell shows: a block of colour index 0 … 8, or one of these.
+constexpr int EmptyCell = -1;   // the background picture shows through
+constexpr int MarkedCell = -2;  // a white button: a group about to be removed
+constexpr int OtherCell = -3;   // neither a button of those colours nor the picture
+
+// The board's cells, indexed [column][row].
+using Cells = std::array<std::array<int, RowCount>, ColumnCount>;
+
+struct CellPosition {
+  int Column = 0;
+  int Row = 0;
+};
+
+// The board in the letters of tests/support/BoardLetters.h, with '*' for a marked cell and '?'
+// for anything else.
+std::string ToText(const Cells& cells);
+
+int BlockCount(const Cells& cells);
+// The points a removed block is worth with this many colours: 10 with three, 70 with nine.
+constexpr int PointsPerBlock(int colourCount) {
+  return 10 * (colourCount - 2);
+}
+// A block with a neighbour of its colour to its left, right, top or bottom, if any.
+std::optional<CellPosition> FindMove(const Cells& cells);
+// The board during the pause of a move on `at`: its group marked.
+Cells Marked(const Cells& cells, CellPosition at);
+// The board after a move on `at`: its group gone, the blocks above fallen, and the column
+// shift's twelve passes run, each moving every column right of the first empty one a place
+// to the left.
+Cells AfterMove(const Cells& cells, CellPosition at);
+
+// A place for a failure message: "(3, 7)", or "nowhere on the board".
+std::string Where(const std::optional<CellPosition>& p);
+// Whether the focus, `a`, is on the block at `b`.
+bool SamePlace(const std::optional<CellPosition>& a, CellPosition b);
+
+// The first block from `from` in steps of (dc, dr), as the arrow keys find it; `from` itself
+// when the edge comes first.
+CellPosition Along(const Cells& cells, CellPosition from, int dc, int dr);
+
+enum class ArrowKey { Left, Right, Up, Down };
+// An arrow key pressed and the block it must take the focus to.
+struct ArrowStep {
+  ArrowKey Key;
+  CellPosition To;
+};
+// The arrow keys from `from` to `target`: within a column straight up or down, none when they
+// are one place; else down to the bottom row, along it, then up. Blocks stand on the bottom
+// row from column 0 on, and every column's blocks stand on each other.
+// The steps stop short of `target` where no block leads on.
+std::vector<ArrowStep> ArrowsTo(const Cells& cells, CellPosition from, CellPosition target);
