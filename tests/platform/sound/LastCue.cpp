@@ -3,15 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+
+#include "tests/harness/WaitUntil.h"
 
 TCueState WaitForLastCue() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  TCueState state = LastCueState();
-  while (state == TCueState::Pending && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    state = LastCueState();
-  }
+  TCueState state = TCueState::Pending;
+  WaitUntil(std::chrono::seconds(20),
+            [&] { return (state = LastCueState()) != TCueState::Pending; });
   return state;
 }
 

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/sound/Sound.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/TestUser.h"
+#include "tests/harness/WaitUntil.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
 #include "tests/support/TemporaryFolder.h"
@@ -42,15 +42,6 @@ bool Accepts(const fs::path& socketFile) {
       ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
   return connected;
-}
-
-bool WaitUntil(std::chrono::milliseconds timeout, const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
 }
 
 // A PulseAudio server of the user's, with one null sink at the device's rate, and a recorder
