@@ -32,6 +32,7 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SessionBus.h"
+#include "tests/harness/WaitUntil.h"
 #include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
 #include "tests/support/TemporaryFolder.h"
@@ -118,7 +119,8 @@ class StartupBench {
     if (const std::optional<Window> error = FX.FindTopLevel("Plinkar")) {
       result.ErrorShown = true;
       FX.SendDeleteWindow(*error);
-      std::this_thread::sleep_for(200ms);
+      if (!WaitUntil(ExitTimeout, [&] { return !FX.FindTopLevel("Plinkar"); }))
+        throw std::runtime_error("the error display did not close");
     }
     FX.SendDeleteWindow(window);
     result.ExitCode = FChild->WaitForExit(ExitTimeout);
