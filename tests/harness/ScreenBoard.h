@@ -61,8 +61,9 @@ Cells Marked(const Cells& cells, CellPosition at);
 // to the left.
 Cells AfterMove(const Cells& cells, CellPosition at);
 
-// Whether a focused button shows its dotted rectangle one pixel inside its bevel, in the
-// inverse of its face; its first dot is at the rectangle's top left corner.
+// Whether a focused button shows its dotted rectangle one pixel inside its bevel, in black or
+// white on its face; its first dot is at the rectangle's top left corner, the plain face
+// beside it.
 bool ShowsFocus(const Grab& grab, int left, int top, int bevel);
 // A place for a failure message: "(3, 7)", or "nowhere on the board".
 std::string Where(const std::optional<CellPosition>& p);
