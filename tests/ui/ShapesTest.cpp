@@ -185,7 +185,7 @@ Ink InkOf(const Mask& mask, int side) {
   return ink;
 }
 
-// Whether a device pixel of the face lies on the focus rectangle, one pixel inside the bevel.
+// Whether a device pixel of the cell lies on the focus rectangle, one pixel inside the bevel.
 bool OnFocusRing(const QPoint& p, int cellSide, qreal ratio) {
   const int ring = static_cast<int>((Bevel + 1) * ratio), width = static_cast<int>(ratio);
   const auto onLine = [&](int v) {
