@@ -11,9 +11,10 @@
 inline constexpr const char* HighScoreFileName = "plinkar.hs";
 inline constexpr int TableSize = 9;
 
-// The player's name takes at most this many characters: far more than a name needs, and the
-// list shows 500 of a line. It bounds every line the game writes: a rank, a score of at most
-// four digits, the separator and the name, each character of it at most three bytes in UTF-8.
+// The player's name takes at most this many UTF-16 units, cut back to the last whole character
+// as the player sees it: far more than a name needs, and the list shows 500 of a line. It bounds
+// every line the game writes: a rank, a score of at most four digits, the separator and the
+// name, each unit of it at most three bytes in UTF-8 (a character of two units takes four).
 inline constexpr int MaxPlayerNameLength = 1000;
 inline constexpr std::size_t MaxLineBytes = 3 + 4 + 3 + 3 * MaxPlayerNameLength;
 

@@ -12,7 +12,7 @@ packages=(
   libwayland-dev qt6-wayland sway xwayland wtype grim jq mutter kwin-wayland breeze weston
   pulseaudio pulseaudio-utils
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-  appstream desktop-file-utils man-db gtk-update-icon-cache
+  appstream desktop-file-utils man-db gtk-update-icon-cache libgdk-pixbuf2.0-bin librsvg2-common
 )
 
 missing=()

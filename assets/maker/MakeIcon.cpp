@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -59,6 +60,29 @@ Geometry GeometryOf(int size) {
   return {block, bevel, (size - Blocks * block) / 2};
 }
 
+// The picture with a table of exactly the colours it holds, numbered in the order they first
+// appear: an icon of at most 256 colours that shows the board's own, not the nearest of a fixed
+// palette.
+QImage Indexed(const QImage& picture) {
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  QImage indexed(argb.size(), QImage::Format_Indexed8);
+  QList<QRgb> table;
+  std::map<QRgb, int> numbers;
+  for (int y = 0; y < argb.height(); ++y) {
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb colour = argb.pixel(x, y);
+      const auto [number, added] = numbers.emplace(colour, static_cast<int>(table.size()));
+      if (added) {
+        if (table.size() == 256) throw std::runtime_error("an icon holds more than 256 colours");
+        table.push_back(colour);
+      }
+      indexed.scanLine(y)[x] = static_cast<uchar>(number->second);
+    }
+  }
+  indexed.setColorTable(table);
+  return indexed;
+}
+
 // The same bevel as a block on the board: the edges meet on the diagonals.
 void PaintBlock(QImage& icon, int left, int top, const Geometry& g, const Shades& shades) {
   for (int y = 0; y < g.Block; ++y) {
@@ -83,7 +107,7 @@ QImage DrawIcon(int size) {
     for (int column = 0; column < Blocks; ++column)
       PaintBlock(icon, g.Margin + column * g.Block, g.Margin + row * g.Block, g,
                  ShadesOf(Layout[row][column]));
-  return icon.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+  return Indexed(icon);
 }
 
 void WritePng(const QImage& image, const std::filesystem::path& png) {
@@ -154,7 +178,7 @@ QImage ReadPng(const std::filesystem::path& png) {
                                         static_cast<int>(bytes.size()), "PNG");
   if (image.isNull() || image.width() != image.height())
     throw std::runtime_error(png.string() + " is no square icon");
-  return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+  return Indexed(image);
 }
 
 void Append(std::vector<std::uint8_t>& bytes, std::uint32_t word) {
@@ -175,24 +199,11 @@ void MakeIconPixels(const std::filesystem::path& pixels,
   std::vector<std::uint8_t> bytes;
   for (const auto& png : pngs) {
     const QImage icon = ReadPng(png);
-    // Only the colours the picture uses are kept, numbered in the order they first appear.
-    std::vector<int> renumbered(256, -1);
-    std::vector<QRgb> used;
-    std::vector<std::uint8_t> indices;
-    for (int y = 0; y < icon.height(); ++y) {
-      for (int x = 0; x < icon.width(); ++x) {
-        const int index = icon.constScanLine(y)[x];
-        if (renumbered[index] < 0) {
-          renumbered[index] = static_cast<int>(used.size());
-          used.push_back(icon.color(index));
-        }
-        indices.push_back(static_cast<std::uint8_t>(renumbered[index]));
-      }
-    }
     Append(bytes, static_cast<std::uint32_t>(icon.width()));
-    Append(bytes, static_cast<std::uint32_t>(used.size()));
-    for (QRgb colour : used) Append(bytes, colour);
-    bytes.insert(bytes.end(), indices.begin(), indices.end());
+    Append(bytes, static_cast<std::uint32_t>(icon.colorCount()));
+    for (QRgb colour : icon.colorTable()) Append(bytes, colour);
+    for (int y = 0; y < icon.height(); ++y)
+      bytes.insert(bytes.end(), icon.constScanLine(y), icon.constScanLine(y) + icon.width());
     // Each picture starts on a whole word, where the program reads its words in place.
     bytes.resize((bytes.size() + 3) / 4 * 4);
   }

@@ -5,32 +5,22 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/controls/FaceInk.h"
+
 namespace {
 
-// The relative luminance of a colour, as the contrast ratios of web accessibility use it.
-double Luminance(TColor c) {
-  auto linear = [](int channel) {
-    const double v = channel / 255.0;
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(RedOf(c)) + 0.7152 * linear(GreenOf(c)) + 0.0722 * linear(BlueOf(c));
-}
-
-double Contrast(TColor a, TColor b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QColor SymbolColourOn(TColor face) {
-  return Contrast(face, clWhite) >= Contrast(face, clBlack) ? Qt::white : Qt::black;
-}
-
+// A five-pointed star, narrowed to the box's width. Its points reach a little past the box, so
+// that their thin tips still cover whole pixels; its inner corners lie far enough out that at
+// 12 pixels the arms and the feet stay joined to the body by whole edges.
 QPainterPath Star() {
+  constexpr double outer = 7.1, inner = 3.7, narrowed = 0.9;
+  constexpr QPointF middle(6, 6.45);
   QPainterPath star;
   for (int i = 0; i < 10; ++i) {
-    const double radius = i % 2 == 0 ? 6.5 : 2.7;
+    const double radius = i % 2 == 0 ? outer : inner;
     const double angle = std::numbers::pi * (i / 5.0 - 0.5);
-    const QPointF p(6 + radius * std::cos(angle), 6.8 + radius * std::sin(angle));
+    const QPointF p =
+        middle + QPointF(narrowed * radius * std::cos(angle), radius * std::sin(angle));
     if (i == 0)
       star.moveTo(p);
     else
@@ -58,10 +48,16 @@ QPainterPath Outline(TSymbol symbol) {
       path.setFillRule(Qt::WindingFill);
       break;
     case TSymbol::Diamond:
-      path.moveTo(6, 0);
-      path.lineTo(12, 6);
-      path.lineTo(6, 12);
-      path.lineTo(0, 6);
+      // Tips half a unit wide cover the two middle pixel columns and rows of the face, at every
+      // scale; sharp ones would cover one beside the middle.
+      path.moveTo(5.75, 0);
+      path.lineTo(6.25, 0);
+      path.lineTo(12, 5.75);
+      path.lineTo(12, 6.25);
+      path.lineTo(6.25, 12);
+      path.lineTo(5.75, 12);
+      path.lineTo(0, 6.25);
+      path.lineTo(0, 5.75);
       path.closeSubpath();
       break;
     case TSymbol::Ring:
@@ -99,6 +95,6 @@ void PaintSymbol(QPainter& painter, TSymbol symbol, const QRectF& box, TColor fa
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.translate(box.topLeft());
   painter.scale(box.width() / OutlineUnits, box.height() / OutlineUnits);
-  painter.fillPath(Outline(symbol), SymbolColourOn(face));
+  painter.fillPath(Outline(symbol), InkOn(face));
   painter.restore();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/controls/Accessibility.h"
 #include "platform/controls/Bevel.h"
+#include "platform/controls/FaceInk.h"
 #include "platform/controls/FaceSymbol.h"
 #include "platform/controls/QtColor.h"
 #include "platform/controls/QtFont.h"
@@ -21,11 +22,6 @@ constexpr int BevelShade = 64;
 QColor Shaded(TColor c, int delta) {
   auto channel = [delta](int v) { return std::clamp(v + delta, 0, 255); };
   return QColor(channel(RedOf(c)), channel(GreenOf(c)), channel(BlueOf(c)));
-}
-
-// The focus dots invert the face they lie on, so they show on every block colour.
-QColor Inverted(TColor c) {
-  return QColor(255 - RedOf(c), 255 - GreenOf(c), 255 - BlueOf(c));
 }
 
 std::optional<TKey> OwnerKey(int qtKey) {
@@ -126,7 +122,9 @@ void TColorButton::paintEvent(QPaintEvent*) {
     const int inset = FBevelSize + 1;
     const QRect r = rect().adjusted(inset, inset, -inset, -inset);
     if (r.isEmpty()) return;
-    const QColor dot = Inverted(FColor);
+    // In the symbols' ink: on every block colour it stands out at least 3:1, also to a player
+    // who tells colours apart badly.
+    const QColor dot = InkOn(FColor);
     auto plot = [&](int x, int y) {
       if ((x + y) % 2 == 0) p.fillRect(x, y, 1, 1, dot);
     };

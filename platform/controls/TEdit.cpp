@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <limits>
 
 #include "platform/controls/QtFont.h"
@@ -17,15 +19,15 @@ bool IsLineBreak(QChar c) {
          c == QChar::ParagraphSeparator;
 }
 
-// The first line of the text, at most `limit` characters of it, without characters that would
-// end or cut a line of a text file. A huge paste is looked at no further than the field takes,
-// and a character of two halves is never cut apart.
+// The first line of the text, without the characters that would end or cut a line of a text
+// file, and at most `limit` characters of it: a huge paste is looked at no further than the
+// field takes.
 QString FirstLine(QStringView text, qsizetype limit) {
-  qsizetype end = 0;
-  while (end < text.size() && end < limit && !IsLineBreak(text[end])) ++end;
-  if (end == limit && end > 0 && end < text.size() && text[end - 1].isHighSurrogate()) --end;
-  QString line = text.first(end).toString();
-  line.remove(QChar(0x1A));
+  QString line;
+  for (QChar c : text) {
+    if (IsLineBreak(c) || line.size() == limit) break;
+    if (c != QChar(0x1A)) line += c;
+  }
   return line;
 }
 
@@ -48,8 +50,8 @@ void TEdit::SetText(const std::string& text) {
   setText(QString::fromStdString(text));
 }
 
-void TEdit::SetMaxLength(int characters) {
-  setMaxLength(characters);
+void TEdit::SetMaxLength(int units) {
+  setMaxLength(units);
 }
 
 void TEdit::SetColor(TColor color) {
@@ -60,15 +62,35 @@ void TEdit::SetFont(const TFont& font) {
   ApplyFont(*this, font);
 }
 
-// The characters a paste may add: the field's own cut would split a character of two halves.
+// The UTF-16 units an insertion may add before the field's bound.
 qsizetype TEdit::Room() const {
   return maxLength() - text().size() + selectedText().size();
+}
+
+qsizetype TEdit::InsertionPoint() const {
+  return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+// The field's own cut at its bound counts UTF-16 units and would keep a letter without its
+// accent, half of an emoji sequence or half of a flag. The cut comes instead at the last
+// boundary between grapheme clusters that fits, found in the field's text before the insertion
+// and the new text together, since a cluster may begin before the insertion point.
+QString TEdit::Insertable(QStringView offered, qsizetype at) const {
+  const qsizetype room = Room();
+  // Whether a cluster ends at the bound hangs on the whole character after it: two units.
+  const QString line = FirstLine(offered, room + 2);
+  if (line.size() <= room) return line;
+  const QString joined = text().first(at) + line;
+  QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, joined);
+  clusters.setPosition(at + room);
+  const qsizetype cut = clusters.isAtBoundary() ? at + room : clusters.toPreviousBoundary();
+  return line.first(std::max<qsizetype>(cut - at, 0));
 }
 
 void TEdit::PasteFirstLine(QClipboard::Mode mode) {
   if (isReadOnly()) return;
   const QString text = QGuiApplication::clipboard()->text(mode);
-  if (!text.isEmpty() || hasSelectedText()) insert(FirstLine(text, Room()));
+  if (!text.isEmpty() || hasSelectedText()) insert(Insertable(text, InsertionPoint()));
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -77,11 +99,11 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // A typed character of two halves that does not fit whole: the field's own cut at its bound
-  // would keep the first half alone.
+  // A key that types more than one unit (a character of two halves, a letter with its accent,
+  // an emoji sequence) and does not fit whole is cut like a paste.
   const QString typed = event->text();
-  if (typed.size() > Room() && typed.front().isHighSurrogate()) {
-    if (!isReadOnly()) insert(FirstLine(typed, Room()));
+  if (typed.size() > 1 && typed.size() > Room()) {
+    if (!isReadOnly()) insert(Insertable(typed, InsertionPoint()));
     event->accept();
     return;
   }
@@ -93,7 +115,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString committed = event->commitString();
   if (committed.size() <= Room()) return QLineEdit::inputMethodEvent(event);
   QInputMethodEvent cut(event->preeditString(), event->attributes());
-  cut.setCommitString(FirstLine(committed, Room()), event->replacementStart(),
+  cut.setCommitString(Insertable(committed, InsertionPoint()), event->replacementStart(),
                       event->replacementLength());
   QLineEdit::inputMethodEvent(&cut);
   event->accept();
@@ -125,7 +147,8 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 void TEdit::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasText()) return QLineEdit::dropEvent(event);
   QMimeData firstLine;
-  firstLine.setText(FirstLine(event->mimeData()->text(), Room()));
+  firstLine.setText(
+      Insertable(event->mimeData()->text(), cursorPositionAt(event->position().toPoint())));
   QDropEvent cut(event->position(), event->possibleActions(), &firstLine, event->buttons(),
                  event->modifiers(), event->type());
   QLineEdit::dropEvent(&cut);

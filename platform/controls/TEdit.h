@@ -11,8 +11,8 @@
 // A single-line edit field. It never holds a line break: a paste or a drop inserts only the
 // first line of its text at the cursor, and text set in any other way keeps only its first line.
 // CR, LF, NEL and the line and paragraph separators all end a line. Without a length of its own
-// it takes any length; with one, a longer paste, drop or typed text is cut there, never inside a
-// character of two halves.
+// it takes any length of UTF-16 units; with one, a longer paste, drop or typed text is cut at the
+// last boundary between characters as the player sees them (grapheme clusters) that fits.
 class TEdit : public QLineEdit, public TControl {
  public:
   TEdit(TComponent* owner, std::string name);
@@ -20,7 +20,7 @@ class TEdit : public QLineEdit, public TControl {
   // The text as UTF-8.
   std::string Text() const;
   void SetText(const std::string& text);
-  void SetMaxLength(int characters);
+  void SetMaxLength(int units);
   void SetColor(TColor color);
   void SetFont(const TFont& font);
 
@@ -33,5 +33,10 @@ class TEdit : public QLineEdit, public TControl {
 
  private:
   qsizetype Room() const;
+  // Where an inserted text goes: in place of the selection, or at the cursor.
+  qsizetype InsertionPoint() const;
+  // What of `offered` goes in at `at`: its first line, as much of it as the bound leaves room
+  // for, cut between two characters as the player sees them.
+  QString Insertable(QStringView offered, qsizetype at) const;
   void PasteFirstLine(QClipboard::Mode mode);
 };

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int BevelShade = 64;
+constexpr Rgb24 Black = 0x000000;
 constexpr Rgb24 White = 0xFFFFFF;
 
 Rgb24 Shaded(Rgb24 pixel, int delta) {
@@ -85,8 +86,9 @@ std::size_t DistinctCentres(const Grab& panel) {
 }
 
 bool ShowsFocus(const Grab& grab, int left, int top, int bevel) {
-  return grab.At(left + bevel + 1, top + bevel + 1) ==
-         (~grab.At(left + bevel + 3, top + bevel + 3) & White);
+  const Rgb24 dot = grab.At(left + bevel + 1, top + bevel + 1);
+  const Rgb24 face = grab.At(left + bevel + 2, top + bevel + 1);
+  return dot != face && (dot == Black || dot == White);
 }
 
 std::optional<CellPosition> FocusedCell(const Grab& panel) {

@@ -28,8 +28,9 @@ bool NoButtons(const Grab& panel);
 // `picture`, a grab of the panel while every cell was hidden, reads as empty.
 Cells ReadCells(const Grab& panel, const Grab& picture);
 
-// Whether a focused button shows its dotted rectangle one pixel inside its bevel, in the
-// inverse of its face; its first dot is at the rectangle's top left corner.
+// Whether a focused button shows its dotted rectangle one pixel inside its bevel, in black or
+// white on its face; its first dot is at the rectangle's top left corner, the plain face
+// beside it.
 bool ShowsFocus(const Grab& grab, int left, int top, int bevel);
 // The block whose button shows the focus, if any.
 std::optional<CellPosition> FocusedCell(const Grab& panel);

@@ -12,10 +12,13 @@
 #include <QMimeData>
 #include <QTest>
 #include <functional>
+#include <span>
 
 #include "platform/controls/TEdit.h"
+#include "platform/controls/TVrNum.h"
 #include "scores/HighScoreTable.h"
 #include "tests/support/GameWindow.h"
+#include "tools/FileBytes.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -174,36 +177,35 @@ TEST(Edit, ThePlayersFieldCutsAHugePasteAtItsBound) {
 
 namespace {
 
+// The ways a player types: a key press carrying the text, as a keyboard layout or a compose
+// sequence sends one, and an input method's commit.
+const PasteRoute Typing[] = {{"KeyPress",
+                              [](TEdit& edit, const QString& text) {
+                                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+                                QApplication::sendEvent(&edit, &press);
+                              }},
+                             {"InputMethod", [](TEdit& edit, const QString& text) {
+                                QInputMethodEvent commit;
+                                commit.setCommitString(text);
+                                QApplication::sendEvent(&edit, &commit);
+                              }}};
+
 // A character of two halves typed into the player's field, with `room` characters left before
-// its bound: it goes in whole, or not at all when only one half would fit. It comes as a key
-// press carries it, with both halves in the key's text, or as an input method commits it.
+// its bound: it goes in whole, or not at all when only one half would fit.
 TEST(Edit, ThePlayersFieldTakesATypedCharacterWholeOrNotAtAll) {
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-  const struct {
-    const char* name;
-    std::function<void(TEdit&)> type;
-  } routes[] = {{"KeyPress",
-                 [&](TEdit& edit) {
-                   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
-                   QApplication::sendEvent(&edit, &press);
-                 }},
-                {"InputMethod", [&](TEdit& edit) {
-                   QInputMethodEvent commit;
-                   commit.setCommitString(emoji);
-                   QApplication::sendEvent(&edit, &commit);
-                 }}};
   const struct {
     qsizetype room;
     QString kept;
   } cases[] = {{2, emoji}, {1, {}}, {0, {}}};
-  for (const auto& route : routes) {
+  for (const PasteRoute& route : Typing) {
     for (const auto& c : cases) {
       GameWindow game;
       TEdit& edit = *game.Form().Edit1;
       edit.setFocus();
       const QString held(MaxPlayerNameLength - c.room, 'n');
       edit.setText(held);
-      route.type(edit);
+      route.paste(edit, emoji);
       // The field's last characters, from the last one it held before.
       const auto tail = [&] { return edit.text().sliced(held.size() - 1).toStdString(); };
       EXPECT_EQ(tail(), ("n" + c.kept).toStdString()) << route.name << ", room " << c.room;
@@ -213,5 +215,82 @@ TEST(Edit, ThePlayersFieldTakesATypedCharacterWholeOrNotAtAll) {
     }
   }
 }
+
+// Text that meets the bound of the player's field, pasted or typed after what the field holds
+// (`held`, at its end, with `room` UTF-16 units left before the bound): the cut comes between
+// characters as the player sees them, also where a character began in the field already.
+struct ClusterCase {
+  const char* name;
+  const char* held;
+  const char* offered;
+  qsizetype room;
+  const char* kept;
+};
+
+#define FAMILY "\U0001F468\u200D\U0001F469\u200D\U0001F467"  // man, woman and girl: 8 units
+
+const ClusterCase ClusterCases[] = {
+    {"DecomposedAccents", "", "e\u0301e\u0301e\u0301", 5, "e\u0301e\u0301"},
+    {"TwoMarksOnALetter", "", "e\u0301\u0323x", 2, ""},
+    {"MarksOfTheLetterHeld", "e", "\u0301\u0323x", 1, ""},
+    {"MarksOfTheLetterHeldFit", "e", "\u0301\u0323x", 2, "\u0301\u0323"},
+    {"EmojiSequence", "", FAMILY FAMILY, 15, FAMILY},
+    {"EmojiSequenceTooLong", "", FAMILY, 7, ""},
+    {"SkinTone", "", "\U0001F44D\U0001F3FD", 3, ""},
+    {"Flags", "", "\U0001F1F3\U0001F1F1\U0001F1E7\U0001F1EA", 6, "\U0001F1F3\U0001F1F1"},
+    {"HalfAFlagLeft", "", "\U0001F1F3\U0001F1F1", 3, ""},
+    // The field ends in half a flag: the first letter pasted completes it, and the next two
+    // make the next flag.
+    {"AfterHalfAFlag", "\U0001F1F3", "\U0001F1F1\U0001F1E7\U0001F1EA", 4, "\U0001F1F1"},
+};
+
+class ThePlayersBound : public ::testing::TestWithParam<ClusterCase> {};
+void PrintTo(const ClusterCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+TEST_P(ThePlayersBound, SplitsNoCharacterInTheFieldOrTheTable) {
+  const ClusterCase& c = GetParam();
+  const QString held =
+      QString(MaxPlayerNameLength - c.room - QString::fromUtf8(c.held).size(), 'n') +
+      QString::fromUtf8(c.held);
+  const QString expected = held + QString::fromUtf8(c.kept);
+  for (std::span<const PasteRoute> routes :
+       {std::span<const PasteRoute>(Routes), std::span<const PasteRoute>(Typing)}) {
+    for (const PasteRoute& route : routes) {
+      GameWindow game;
+      TEdit& edit = *game.Form().Edit1;
+      edit.setFocus();
+      edit.setText(held);
+      route.paste(edit, QString::fromUtf8(c.offered));
+      EXPECT_EQ(edit.text().sliced(held.size()).toStdString(), c.kept) << route.name;
+      game->vScore->SetValue(9999);
+      game->SaveScore();
+      const std::string table = ReadFileBytes(game.DataDir() + HighScoreFileName);
+      const std::string first = table.substr(0, table.find("\r\n"));
+      EXPECT_TRUE(first == "1. 9999 - " + expected.toStdString())
+          << route.name << ": the table's line ends in " << first.substr(first.size() - 20);
+      EXPECT_LE(first.size(), MaxLineBytes);
+    }
+  }
+}
+
+// The name of the player: a letter and 600 decomposed accented letters, pasted into the
+// empty field, keeps the letter and 499 of them, the last with its accent.
+TEST(Edit, ADecomposedNameAtTheBoundEndsWithAWholeLetter) {
+  QString name = "a";
+  for (int i = 0; i < 600; ++i) name += QString::fromUtf8("e\u0301");
+  for (const PasteRoute& route : Routes) {
+    GameWindow game;
+    TEdit& edit = *game.Form().Edit1;
+    edit.setFocus();
+    edit.setText("");
+    route.paste(edit, name);
+    EXPECT_EQ(edit.text(), name.first(MaxPlayerNameLength - 1)) << route.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ThePlayersBound, ::testing::ValuesIn(ClusterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
