@@ -82,9 +82,10 @@ TEST_P(IconColours, AreTheBoardsOwn) {
   const QImage drawn = DrawnIcon(size);
   ASSERT_FALSE(drawn.isNull());
   EXPECT_EQ(OtherColours(drawn), 0) << "in the " << size << " px file";
-  if (ProgramIcon().availableSizes().contains(QSize(size, size)))
+  if (ProgramIcon().availableSizes().contains(QSize(size, size))) {
     EXPECT_EQ(OtherColours(ProgramIcon().pixmap(QSize(size, size)).toImage()), 0)
         << "in the window's " << size << " px icon";
+  }
   const QImage svg = RenderedSvg(size);
   ASSERT_EQ(svg.size(), QSize(size, size)) << "the scalable icon did not render";
   EXPECT_EQ(OtherColours(svg), 0) << "in the scalable icon at " << size << " px";
