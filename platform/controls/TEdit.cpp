@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBoundaryFinder>
-#include <algorithm>
 #include <limits>
 
 #include "platform/controls/QtFont.h"
@@ -75,22 +74,36 @@ qsizetype TEdit::InsertionPoint() const {
 // accent, half of an emoji sequence or half of a flag. The cut comes instead at the last
 // boundary between grapheme clusters that fits, found in the field's text before the insertion
 // and the new text together, since a cluster may begin before the insertion point.
-QString TEdit::Insertable(QStringView offered, qsizetype at) const {
+TEdit::TInsertion TEdit::Insertable(QStringView offered, qsizetype at) const {
   const qsizetype room = Room();
   // Whether a cluster ends at the bound hangs on the whole character after it: two units.
   const QString line = FirstLine(offered, room + 2);
-  if (line.size() <= room) return line;
+  if (line.size() <= room) return {line, at};
   const QString joined = text().first(at) + line;
   QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, joined);
   clusters.setPosition(at + room);
   const qsizetype cut = clusters.isAtBoundary() ? at + room : clusters.toPreviousBoundary();
-  return line.first(std::max<qsizetype>(cut - at, 0));
+  if (cut < at) return {QString(), cut};
+  return {line.first(cut - at), at};
+}
+
+void TEdit::RemoveUnfinished(const TInsertion& insertion, qsizetype at) {
+  if (insertion.From >= at) return;
+  setSelection(static_cast<int>(insertion.From), static_cast<int>(at - insertion.From));
+  del();
+}
+
+void TEdit::InsertCut(QStringView offered) {
+  const qsizetype at = InsertionPoint();
+  const TInsertion insertion = Insertable(offered, at);
+  insert(insertion.Text);
+  RemoveUnfinished(insertion, at);
 }
 
 void TEdit::PasteFirstLine(QClipboard::Mode mode) {
   if (isReadOnly()) return;
   const QString text = QGuiApplication::clipboard()->text(mode);
-  if (!text.isEmpty() || hasSelectedText()) insert(Insertable(text, InsertionPoint()));
+  if (!text.isEmpty() || hasSelectedText()) InsertCut(text);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -99,11 +112,11 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // A key that types more than one unit (a character of two halves, a letter with its accent,
-  // an emoji sequence) and does not fit whole is cut like a paste.
+  // Typed text that does not fit whole (a character of two halves, a letter with its accent, an
+  // emoji sequence, or an accent alone after its letter) is cut like a paste.
   const QString typed = event->text();
-  if (typed.size() > 1 && typed.size() > Room()) {
-    if (!isReadOnly()) insert(Insertable(typed, InsertionPoint()));
+  if (typed.size() > Room() && QChar::isPrint(typed.toUcs4().value(0))) {
+    if (!isReadOnly()) InsertCut(typed);
     event->accept();
     return;
   }
@@ -114,10 +127,12 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString committed = event->commitString();
   if (committed.size() <= Room()) return QLineEdit::inputMethodEvent(event);
+  const qsizetype at = InsertionPoint();
+  const TInsertion insertion = Insertable(committed, at);
   QInputMethodEvent cut(event->preeditString(), event->attributes());
-  cut.setCommitString(Insertable(committed, InsertionPoint()), event->replacementStart(),
-                      event->replacementLength());
+  cut.setCommitString(insertion.Text, event->replacementStart(), event->replacementLength());
   QLineEdit::inputMethodEvent(&cut);
+  RemoveUnfinished(insertion, at);
   event->accept();
 }
 
@@ -146,12 +161,14 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 // A drop is handled as usual, with only the first line of the dropped text.
 void TEdit::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasText()) return QLineEdit::dropEvent(event);
+  const qsizetype at = cursorPositionAt(event->position().toPoint());
+  const TInsertion insertion = Insertable(event->mimeData()->text(), at);
   QMimeData firstLine;
-  firstLine.setText(
-      Insertable(event->mimeData()->text(), cursorPositionAt(event->position().toPoint())));
+  firstLine.setText(insertion.Text);
   QDropEvent cut(event->position(), event->possibleActions(), &firstLine, event->buttons(),
                  event->modifiers(), event->type());
   QLineEdit::dropEvent(&cut);
+  RemoveUnfinished(insertion, at);
   event->setDropAction(cut.dropAction());
   event->setAccepted(cut.isAccepted());
 }

@@ -35,8 +35,19 @@ class TEdit : public QLineEdit, public TControl {
   qsizetype Room() const;
   // Where an inserted text goes: in place of the selection, or at the cursor.
   qsizetype InsertionPoint() const;
-  // What of `offered` goes in at `at`: its first line, as much of it as the bound leaves room
-  // for, cut between two characters as the player sees them.
-  QString Insertable(QStringView offered, qsizetype at) const;
+  // What of an offered text goes in at a place: its first line, as much of it as the bound
+  // leaves room for, cut between two characters as the player sees them. Where the text would
+  // only finish a character that the field holds before that place (an accent after its letter)
+  // and does not fit, the cut falls before that character: `From` is where it begins, and it
+  // goes, so the field never ends in a letter without its accent.
+  struct TInsertion {
+    QString Text;
+    qsizetype From;
+  };
+  TInsertion Insertable(QStringView offered, qsizetype at) const;
+  // Takes away the unfinished character of an insertion whose cut fell before `at`.
+  void RemoveUnfinished(const TInsertion& insertion, qsizetype at);
+  // Inserts what of `offered` fits in place of the selection, or at the cursor.
+  void InsertCut(QStringView offered);
   void PasteFirstLine(QClipboard::Mode mode);
 };

@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QTest>
 #include <functional>
+#include <iterator>
 #include <span>
+#include <vector>
 
 #include "platform/controls/TEdit.h"
 #include "platform/controls/TVrNum.h"
@@ -218,13 +220,14 @@ TEST(Edit, ThePlayersFieldTakesATypedCharacterWholeOrNotAtAll) {
 
 // Text that meets the bound of the player's field, pasted or typed after what the field holds
 // (`held`, at its end, with `room` UTF-16 units left before the bound): the cut comes between
-// characters as the player sees them, also where a character began in the field already.
+// characters as the player sees them, also where a character began in the field already, and
+// the field then ends in `ends` where it ended in `held`.
 struct ClusterCase {
   const char* name;
   const char* held;
   const char* offered;
   qsizetype room;
-  const char* kept;
+  const char* ends;
 };
 
 #define FAMILY "\U0001F468\u200D\U0001F469\u200D\U0001F467"  // man, woman and girl: 8 units
@@ -232,8 +235,9 @@ struct ClusterCase {
 const ClusterCase ClusterCases[] = {
     {"DecomposedAccents", "", "e\u0301e\u0301e\u0301", 5, "e\u0301e\u0301"},
     {"TwoMarksOnALetter", "", "e\u0301\u0323x", 2, ""},
+    // The letter typed before its accents goes when they do not fit.
     {"MarksOfTheLetterHeld", "e", "\u0301\u0323x", 1, ""},
-    {"MarksOfTheLetterHeldFit", "e", "\u0301\u0323x", 2, "\u0301\u0323"},
+    {"MarksOfTheLetterHeldFit", "e", "\u0301\u0323x", 2, "e\u0301\u0323"},
     {"EmojiSequence", "", FAMILY FAMILY, 15, FAMILY},
     {"EmojiSequenceTooLong", "", FAMILY, 7, ""},
     {"SkinTone", "", "\U0001F44D\U0001F3FD", 3, ""},
@@ -241,7 +245,7 @@ const ClusterCase ClusterCases[] = {
     {"HalfAFlagLeft", "", "\U0001F1F3\U0001F1F1", 3, ""},
     // The field ends in half a flag: the first letter pasted completes it, and the next two
     // make the next flag.
-    {"AfterHalfAFlag", "\U0001F1F3", "\U0001F1F1\U0001F1E7\U0001F1EA", 4, "\U0001F1F1"},
+    {"AfterHalfAFlag", "\U0001F1F3", "\U0001F1F1\U0001F1E7\U0001F1EA", 4, "\U0001F1F3\U0001F1F1"},
 };
 
 class ThePlayersBound : public ::testing::TestWithParam<ClusterCase> {};
@@ -251,10 +255,9 @@ void PrintTo(const ClusterCase& c, std::ostream* os) {
 
 TEST_P(ThePlayersBound, SplitsNoCharacterInTheFieldOrTheTable) {
   const ClusterCase& c = GetParam();
-  const QString held =
-      QString(MaxPlayerNameLength - c.room - QString::fromUtf8(c.held).size(), 'n') +
-      QString::fromUtf8(c.held);
-  const QString expected = held + QString::fromUtf8(c.kept);
+  const QString filler(MaxPlayerNameLength - c.room - QString::fromUtf8(c.held).size(), 'n');
+  const QString held = filler + QString::fromUtf8(c.held);
+  const QString expected = filler + QString::fromUtf8(c.ends);
   for (std::span<const PasteRoute> routes :
        {std::span<const PasteRoute>(Routes), std::span<const PasteRoute>(Typing)}) {
     for (const PasteRoute& route : routes) {
@@ -263,7 +266,7 @@ TEST_P(ThePlayersBound, SplitsNoCharacterInTheFieldOrTheTable) {
       edit.setFocus();
       edit.setText(held);
       route.paste(edit, QString::fromUtf8(c.offered));
-      EXPECT_EQ(edit.text().sliced(held.size()).toStdString(), c.kept) << route.name;
+      EXPECT_EQ(edit.text().sliced(filler.size()).toStdString(), c.ends) << route.name;
       game->vScore->SetValue(9999);
       game->SaveScore();
       const std::string table = ReadFileBytes(game.DataDir() + HighScoreFileName);
@@ -275,12 +278,18 @@ TEST_P(ThePlayersBound, SplitsNoCharacterInTheFieldOrTheTable) {
   }
 }
 
-// The name of the player: a letter and 600 decomposed accented letters, pasted into the
-// empty field, keeps the letter and 499 of them, the last with its accent.
+// A letter and 600 decomposed accented letters, pasted into the empty field, or typed into it
+// a key for each letter and one for each accent: the field keeps the first letter and 499 of
+// the others, the last with its accent.
 TEST(Edit, ADecomposedNameAtTheBoundEndsWithAWholeLetter) {
   QString name = "a";
   for (int i = 0; i < 600; ++i) name += QString::fromUtf8("e\u0301");
-  for (const PasteRoute& route : Routes) {
+  const PasteRoute keyByKey = {"KeyByKey", [](TEdit& edit, const QString& text) {
+                                 for (QChar unit : text) Typing[0].paste(edit, QString(unit));
+                               }};
+  std::vector<PasteRoute> routes(std::begin(Routes), std::end(Routes));
+  routes.push_back(keyByKey);
+  for (const PasteRoute& route : routes) {
     GameWindow game;
     TEdit& edit = *game.Form().Edit1;
     edit.setFocus();
