@@ -5,6 +5,7 @@
 // it is not. Activation chooses between them (ui/FormActivate.cpp); these tests put the table
 // there as it would.
 
+#include <ostream>
 #include <string>
 
 #include "ui/Plinkar1.h"
@@ -13,6 +14,10 @@ enum class TablePlace { BesideTheProgram, PlayersOwnFolder };
 
 inline std::string NameOf(TablePlace place) {
   return place == TablePlace::BesideTheProgram ? "BesideTheProgram" : "InThePlayersOwnFolder";
+}
+
+inline void PrintTo(TablePlace place, std::ostream* os) {
+  *os << NameOf(place);
 }
 
 // The form's table in `tableDir`: beside the program there, or in the player's own folder for a
