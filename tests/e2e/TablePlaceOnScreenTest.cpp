@@ -46,6 +46,9 @@ struct InstallCase {
   bool playersOwn;                  // the table is in the player's own folder, not beside
   std::string table;                // the table after start-up
   std::function<std::string(int score)> entered;
+  // The X server ends while the end message is open, as at a logout, rather than the player
+  // closing the message: the score owed is entered on the way out.
+  bool serverEnds = false;
 };
 void PrintTo(const InstallCase& c, std::ostream* os) {
   *os << c.name;
@@ -101,9 +104,9 @@ class SystemWideInstall : public ::testing::TestWithParam<InstallCase> {
     if (!HasFailure() || !FDesktop) return;
     UserSession& session = FDesktop->Session();
     session.KeepFolder();
-    FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
     std::cerr << "Left for inspection: " << session.WorkFolder()
               << " (screen.ppm the screen, program-1.log the program's output)\n";
+    if (!GetParam().serverEnds) FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
   }
 
   fs::path Table() const {
@@ -140,15 +143,21 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
   ASSERT_TRUE(game.Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"
                                              << ToText(board);
   ASSERT_TRUE(game.PlayToTheEnd(board, StepTimeout)) << "the game did not end:\n" << ToText(board);
-  ASSERT_EQ(game.CloseMessage(), "") << "the end message";
   const int score = PointsPerBlock(DesignColours) * (CellCount - BlockCount(board));
+  if (c.serverEnds) {
+    FDesktop->X().EndServer();
+    EXPECT_EQ(program->WaitForExit(ExitTimeout), 1) << program->Output();
+  } else {
+    ASSERT_EQ(game.CloseMessage(), "") << "the end message";
+  }
   const std::string expected = c.entered(score);
   WaitUntil(StepTimeout, [&] { return (seen = ReadFileBytes(Table())) == expected; });
   EXPECT_EQ(seen, expected) << "score " << score;
-  EXPECT_FALSE(game.FindMessage().has_value()) << "a message after the entry";
-
-  FDesktop->CloseMainWindowOf(*program);
-  EXPECT_EQ(program->WaitForExit(ExitTimeout), 0) << program->Output();
+  if (!c.serverEnds) {
+    EXPECT_FALSE(game.FindMessage().has_value()) << "a message after the entry";
+    FDesktop->CloseMainWindowOf(*program);
+    EXPECT_EQ(program->WaitForExit(ExitTimeout), 0) << program->Output();
+  }
 
   if (c.playersOwn) {
     EXPECT_EQ(Listing(programFolder), besideBefore) << "written beside the program";
@@ -171,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](int score) { return TableAfterEntries({score}); }},
                       InstallCase{"WithAStartingTable", Readable, true, StartingTable,
                                   StartingTableAfter},
+                      InstallCase{"WithAStartingTableWhenTheServerEnds", Readable, true,
+                                  StartingTable, StartingTableAfter, true},
                       InstallCase{"WithATableEveryPlayerMayWrite", WritableByAll, false,
                                   StartingTable, StartingTableAfter}),
     [](const auto& info) { return std::string(info.param.name); });
