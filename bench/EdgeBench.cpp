@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   TemporaryFolder data;
   form.AppDir = data.Path().string() + "/";
+  form.HighScoreDir = form.AppDir;
   const std::string table = form.AppDir + HighScoreFileName;
   DialogCloser closer;
   qt.installEventFilter(&closer);

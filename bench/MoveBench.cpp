@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   TemporaryFolder data;
   form.AppDir = data.Path().string() + "/";
+  form.HighScoreDir = form.AppDir;
   DialogCloser closer;
   qt.installEventFilter(&closer);
   form.xSound->SetChecked(false);  // the benchmark measures the game, not the audio device

@@ -4,18 +4,36 @@
 #include "platform/controls/TEdit.h"
 #include "platform/controls/TMemo.h"
 #include "platform/controls/TVrNum.h"
+#include "platform/files/FileReader.h"
 #include "platform/files/FileService.h"
+#include "platform/files/PlayersFolder.h"
 #include "scores/HighScoreTable.h"
 #include "ui/Plinkar1.h"
 
+namespace {
+
+// A player's first table is a copy of the one beside the program, an administrator's starting
+// table say, where there is one to read; it is read as the entry reads a table, and only a
+// regular file is. Otherwise it holds the defaults.
+std::string FirstHighScoreFile(const std::string& programFolder) {
+  const TFileStart beside =
+      ReadRegularFile(programFolder + HighScoreFileName, {NoByteLimit, false, HoldsNineLines});
+  return beside.Outcome == TReadOutcome::Read ? beside.Bytes : DefaultHighScoreFile();
+}
+
+}  // namespace
+
 std::string TForm1::HighScorePath() const {
-  if (AppDir.empty()) throw EInOutError("The program's folder cannot be found", ENOENT);
-  return AppDir + HighScoreFileName;
+  if (HighScoreDir.empty()) throw EInOutError("The program's folder cannot be found", ENOENT);
+  return HighScoreDir + HighScoreFileName;
 }
 
 void TForm1::RefreshHighScores() {
   const std::string path = HighScorePath();
-  if (!FileExists(path)) WriteFileAtomically(path, DefaultHighScoreFile());
+  if (!FileExists(path)) {
+    MakeFolder(HighScoreDir);  // a player's own folder is made at their first start
+    WriteFileAtomically(path, FirstHighScoreFile(AppDir));
+  }
   Memo1->Clear();
   Memo1->LoadFromFile(path);
 }

@@ -105,6 +105,9 @@ class TForm1 : public TForm {
   TColorButton& Cell(int column, int row) const;
 
   std::string AppDir;
+  // The folder of the high-score table, with its trailing separator: AppDir where the program's
+  // folder is the player's, else the player's own data folder for the game.
+  std::string HighScoreDir;
   std::array<std::array<int, RowCount>, ColumnCount> CellIndex{};
   int BlocksLeft = 0;
 

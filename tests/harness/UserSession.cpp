@@ -1,5 +1,7 @@
 #include "tests/harness/UserSession.h"
 
+#include <unistd.h>
+
 #include <sstream>
 #include <stdexcept>
 
@@ -89,8 +91,14 @@ void UserSession::AdmitRootTo(const std::string& xDisplay) const {
     throw std::runtime_error("cannot let root in to " + xDisplay + ": " + ReadFileBytes(log));
 }
 
-void UserSession::CopyProgram(const fs::path& programFile, Sounds sounds) {
-  FProgram = FUser.CopyProgram(programFile, FAppFolder, sounds);
+void UserSession::CopyProgram(const fs::path& programFile, Sounds sounds, Install install) {
+  if (install == Install::ForTheUser) {
+    FProgram = FUser.CopyProgram(programFile, FAppFolder, sounds);
+    return;
+  }
+  if (::chown(FAppFolder.c_str(), 0, 0) != 0)
+    throw std::runtime_error("cannot give " + FAppFolder.string() + " to root");
+  FProgram = ::CopyProgram(programFile, FAppFolder, {}, sounds);
 }
 
 std::unique_ptr<ChildProcess> UserSession::StartProgram(const std::vector<std::string>& set) const {

@@ -66,9 +66,13 @@ class UserSession {
       const std::vector<std::string>& names, const std::string& logName,
       const std::vector<std::string>& set = {}) const;
 
-  // The program file and its sounds copied into the user's program folder, so the high-score
-  // file it makes beside itself belongs to this run.
-  void CopyProgram(const std::filesystem::path& programFile, Sounds sounds = Sounds::Beside);
+  // Who owns the program's copy: the user, as in a per-user install, or root, as in a
+  // system-wide one, where the user may write nothing beside the program.
+  enum class Install { ForTheUser, SystemWide };
+  // The program file and its sounds copied into the program folder, so the high-score file it
+  // makes beside itself belongs to this run.
+  void CopyProgram(const std::filesystem::path& programFile, Sounds sounds = Sounds::Beside,
+                   Install install = Install::ForTheUser);
   // Lets root in to an X server that admits the user alone: the XWayland a compositor started
   // for it, which the test reads as root.
   void AdmitRootTo(const std::string& xDisplay) const;

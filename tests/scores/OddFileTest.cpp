@@ -28,6 +28,7 @@
 #include "tests/support/Dialogs.h"
 #include "tests/support/FolderDescriptor.h"
 #include "tests/support/ScoreFolder.h"
+#include "tests/support/TablePlaces.h"
 #include "tests/support/Watchdog.h"
 #include "ui/Plinkar1.h"
 
@@ -215,12 +216,14 @@ void ExpectFolder(const std::string& name, const std::string& afterStartUp,
 // does. Either way the messages name the file by the folder's path.
 enum class Reach { ByPath, ThroughDescriptor };
 
-class OddFiles : public ::testing::TestWithParam<std::tuple<OddFile, Reach>> {
+// The file lies beside the program or in the player's own folder (tests/support/TablePlaces.h).
+class OddFiles : public ::testing::TestWithParam<std::tuple<OddFile, Reach, TablePlace>> {
  protected:
   // Files the game makes get the usual permissions whatever the test's environment.
   OddFiles() : FOldMask(::umask(022)) {
     if (std::get<Reach>(GetParam()) == Reach::ThroughDescriptor) FDescriptor.emplace(folder.Path());
-    form.AppDir = FDescriptor ? FDescriptor->Dir() : folder.Dir();
+    PutTable(form, std::get<TablePlace>(GetParam()),
+             FDescriptor ? FDescriptor->Dir() : folder.Dir(), program.Dir());
   }
   ~OddFiles() override { ::umask(FOldMask); }
   const OddFile& Case() const { return std::get<OddFile>(GetParam()); }
@@ -243,7 +246,8 @@ class OddFiles : public ::testing::TestWithParam<std::tuple<OddFile, Reach>> {
   }
 
   mode_t FOldMask;
-  ScoreFolder folder;
+  ScoreFolder folder;   // the file's
+  ScoreFolder program;  // the program's, where the file is in the player's own folder
   std::optional<FolderDescriptor> FDescriptor;
   TForm1 form;
 };
@@ -270,6 +274,7 @@ TEST_P(OddFiles, StartUpAndEntryNeverHangAndLeaveTheFilesAsTheRulesSay) {
   EXPECT_EQ(listed, c.listed);
   EXPECT_EQ(form.Memo1->Lines(), c.entered);
   ExpectFolder(c.name, afterStartUp, afterEntry);
+  EXPECT_EQ(program.Names(), std::vector<std::string>{}) << "beside the program";
 }
 
 // The shared folder of a link's target, as a synced folder would be.
@@ -402,11 +407,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OddFiles,
                                                         "Line too long in plinkar.hs.",
                                                         ListedOverTheBound}),
                                             ::testing::Values(Reach::ByPath,
-                                                              Reach::ThroughDescriptor)),
+                                                              Reach::ThroughDescriptor),
+                                            ::testing::Values(TablePlace::BesideTheProgram,
+                                                              TablePlace::PlayersOwnFolder)),
                          [](const auto& info) {
                            const bool byPath = std::get<Reach>(info.param) == Reach::ByPath;
                            return std::string(std::get<OddFile>(info.param).name) +
-                                  (byPath ? "_ByPath" : "_ThroughDescriptor");
+                                  (byPath ? "_ByPath_" : "_ThroughDescriptor_") +
+                                  NameOf(std::get<TablePlace>(info.param));
                          });
 
 }  // namespace

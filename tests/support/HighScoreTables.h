@@ -14,10 +14,14 @@ inline const std::string DefaultTable =
     "5. 600 - Vostel\r\n6. 500 - Vostel\r\n7. 400 - Vostel\r\n8. 300 - Vostel\r\n"
     "9. 200 - Vostel\r\n";
 
-// The default table after the entries of `scores` by the design's player, in either order:
-// each goes above the first entry with a lower score, and the lowest drop out.
-inline std::string TableAfterEntries(std::vector<int> scores) {
-  std::vector<int> all = {1000, 900, 800, 700, 600, 500, 400, 300, 200};
+inline const std::vector<int> DefaultScores = {1000, 900, 800, 700, 600, 500, 400, 300, 200};
+
+// A table of nine scores by the design's player, the defaults unless given, after the entries of
+// `scores` by the same player, in either order: each goes above the first entry with a lower
+// score, and the lowest drop out.
+inline std::string TableAfterEntries(std::vector<int> scores,
+                                     const std::vector<int>& start = DefaultScores) {
+  std::vector<int> all = start;
   all.insert(all.end(), scores.begin(), scores.end());
   std::stable_sort(all.begin(), all.end(), std::greater<>());
   std::string table;
