@@ -40,6 +40,12 @@ class DebianPackage : public ::testing::Test {
     if (!HasFailure()) return;
     FFolder.Keep();
     std::cerr << "Left for inspection: " << FFolder.Path() << "\n";
+    if (!FDesktop) return;
+    UserSession& session = FDesktop->Session();
+    session.KeepFolder();
+    FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
+    std::cerr << "and " << session.WorkFolder()
+              << " (screen.ppm the screen, program-1.log the program's output)\n";
   }
 
   fs::path Log(const std::string& name) const { return FFolder.Path() / (name + ".log"); }
@@ -66,6 +72,7 @@ class DebianPackage : public ::testing::Test {
   }
 
   TemporaryFolder FFolder;
+  std::unique_ptr<XDesktop> FDesktop;
 };
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -76,6 +83,20 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayersOwnTable) {
+  // The machine-readable copyright carries the licence of LICENSE word for word.
+  std::string licence;
+  bool inLicence = false;
+  for (const std::string& line : LinesOf(ReadFileBytes(PLINKAR_SOURCE_DIR "/debian/copyright"))) {
+    if (line.starts_with("License: "))
+      inLicence = line == "License: Expat";
+    else if (line.empty())
+      inLicence = false;
+    else if (inLicence)
+      licence += (line == " ." ? "" : line.substr(1)) + "\n";
+  }
+  const std::string mit = ReadFileBytes(PLINKAR_SOURCE_DIR "/LICENSE");
+  EXPECT_EQ(licence, mit.substr(mit.find("Permission")));
+
   const std::string treeBefore = GitStatus();
   const fs::path out = FFolder.Path() / "deb";
   int status = -1;
@@ -121,7 +142,8 @@ TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayers
   std::set<fs::path> shipped;
   for (const auto& file : fs::directory_iterator(gameFolder)) shipped.insert(file.path());
 
-  XDesktop desktop(XDesktop::Manager::Bare);
+  FDesktop = std::make_unique<XDesktop>(XDesktop::Manager::Bare);
+  XDesktop& desktop = *FDesktop;
   UserSession& session = desktop.Session();
   session.UseInstalledProgram(command);
   const fs::path dataHome = session.HomeFolder() / "data";
