@@ -471,6 +471,23 @@ TEST_F(InstalledGame, KeepsAPlayersOwnCommandOfItsNameAndInstallsNothing) {
   EXPECT_FALSE(fs::exists(Data())) << "the desktop's files were installed all the same";
 }
 
+// The player's install goes into the player's folders, which no DESTDIR can stand in for: with
+// one it installs nothing, rather than put the program beside the prefix outside the staging.
+TEST_F(InstalledGame, PlayersInstallRefusesADestdir) {
+  const fs::path root = Folder() / "root";
+  ChildOptions install{
+      {PLINKAR_CMAKE, "--install", PLINKAR_BUILD_DIR, "--component", "user", "--prefix",
+       Prefix().string()},
+      Folder(),
+      Log("install"),
+      {"DESTDIR=" + root.string(), "XDG_DATA_HOME=" + Data().string(), "BINDIR=" + Bin().string()},
+      {}};
+  EXPECT_NE(RunToEnd(install, ToolTimeout), 0) << ReadFileBytes(Log("install"));
+  EXPECT_NE(ReadFileBytes(Log("install")).find("DESTDIR; a package installs"), std::string::npos);
+  for (const fs::path& folder : {root, Prefix(), Data(), Bin()})
+    EXPECT_FALSE(fs::exists(folder)) << folder;
+}
+
 // kwin reads a client's whole program file before it answers its first request: the debug
 // information stays out of the program, the installed one (which is stripped) and the one
 // `make run` starts (whose debug information lies beside it for gdb).
