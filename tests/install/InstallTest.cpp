@@ -4,6 +4,7 @@
 
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QString>
@@ -138,7 +139,8 @@ std::vector<fs::path> ListedFiles(const fs::path& manifest) {
   return files;
 }
 
-// Everything under `root` with what it is: a file's bytes, a link's target, or a folder.
+// Everything under `root` with what it is: a file's bytes, a link's target, a folder, or
+// something else (a FIFO, say), which is never read.
 std::map<fs::path, std::string> Tree(const fs::path& root) {
   std::map<fs::path, std::string> tree;
   if (!fs::exists(fs::symlink_status(root))) return tree;
@@ -148,8 +150,10 @@ std::map<fs::path, std::string> Tree(const fs::path& root) {
       tree[name] = "link to " + fs::read_symlink(entry.path()).string();
     else if (entry.is_directory())
       tree[name] = "folder";
-    else
+    else if (entry.is_regular_file())
       tree[name] = "file " + ReadFileBytes(entry.path());
+    else
+      tree[name] = "something else";
   }
   return tree;
 }
@@ -602,14 +606,18 @@ TEST_F(InstalledGame, UninstallKeepsWhatThePlayerPutInPlaceOfTheGamesFiles) {
   fs::remove(command);
   std::ofstream(command) << "#!/bin/sh\necho my own plinkar\n";
   std::ofstream(entry, std::ios::app) << "# mine now\n";
-  // A link of the player's where the icon was, and the listing a link to a copy of the game's.
+  // A link of the player's where the icon was, the listing a link to a copy of the game's, and
+  // a FIFO for the manual page, which a read would wait on for ever.
   fs::remove(icon);
   fs::create_symlink("/dev/null", icon);
   const fs::path copy = Folder() / "listing-copy.xml";
   fs::copy_file(listing, copy);
   fs::remove(listing);
   fs::create_symlink(copy, listing);
-  const std::set<fs::path> players{command, entry, icon, listing};
+  const fs::path manual = Manual(Data());
+  fs::remove(manual);
+  ASSERT_EQ(::mkfifo(manual.c_str(), 0644), 0);
+  const std::set<fs::path> players{command, entry, icon, listing, manual};
   std::map<fs::path, std::string> kept;
   for (const fs::path& file : players) kept[file] = Tree(file.parent_path())[file.filename()];
   const std::vector<fs::path> installed = Installed();
