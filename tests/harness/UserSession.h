@@ -73,11 +73,13 @@ class UserSession {
   // makes beside itself belongs to this run.
   void CopyProgram(const std::filesystem::path& programFile, Sounds sounds = Sounds::Beside,
                    Install install = Install::ForTheUser);
+  // Or the program as installed for every user of the machine, in a folder of root's.
+  void UseInstalledProgram(const std::filesystem::path& programFile) { FProgram = programFile; }
   // Lets root in to an X server that admits the user alone: the XWayland a compositor started
   // for it, which the test reads as root.
   void AdmitRootTo(const std::string& xDisplay) const;
 
-  // The copied program started as from a desktop's menu, silent, with a sanitizer build's
+  // The program started as from a desktop's menu, silent, with a sanitizer build's
   // settings; its output in program-N.log, N counting the runs.
   std::unique_ptr<ChildProcess> StartProgram(const std::vector<std::string>& set = {}) const;
 

@@ -4,6 +4,7 @@
 
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QString>
@@ -45,13 +46,6 @@ std::map<std::string, std::string> DesktopEntries(const fs::path& file,
       entries[line.substr(0, equals)] = line.substr(equals + 1);
   }
   return entries;
-}
-
-// A program path in an Exec key, which the desktop unquotes before it runs it.
-std::string Unquoted(const std::string& text) {
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-    return text.substr(1, text.size() - 2);
-  return text;
 }
 
 QImage ReadImage(const fs::path& file) {
@@ -99,14 +93,6 @@ std::string SvgFault(const fs::path& file) {
   return {};
 }
 
-std::vector<fs::path> Lines(const fs::path& file) {
-  std::vector<fs::path> lines;
-  std::istringstream in(ReadFileBytes(file));
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(fs::path(line).lexically_normal());
-  return lines;
-}
-
 // The names of an ELF program's sections, read from its section header table.
 std::vector<std::string> SectionNames(const fs::path& program) {
   const std::string bytes = ReadFileBytes(program);
@@ -142,59 +128,113 @@ bool IsExecutable(const fs::path& file) {
   return (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
+// The paths a list of installed files names, in the order of its lines.
+std::vector<fs::path> ListedFiles(const fs::path& manifest) {
+  std::vector<fs::path> files;
+  std::istringstream in(ReadFileBytes(manifest));
+  for (std::string line; std::getline(in, line);) {
+    const std::string kind = line.substr(0, line.find(' '));
+    if (kind == "file" || kind == "link") files.push_back(line.substr(line.find(' ', 5) + 1));
+  }
+  return files;
+}
+
+// Everything under `root` with what it is: a file's bytes, a link's target, a folder, or
+// something else (a FIFO, say), which is never read.
+std::map<fs::path, std::string> Tree(const fs::path& root) {
+  std::map<fs::path, std::string> tree;
+  if (!fs::exists(fs::symlink_status(root))) return tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const fs::path name = entry.path().lexically_relative(root);
+    if (entry.is_symlink())
+      tree[name] = "link to " + fs::read_symlink(entry.path()).string();
+    else if (entry.is_directory())
+      tree[name] = "folder";
+    else if (entry.is_regular_file())
+      tree[name] = "file " + ReadFileBytes(entry.path());
+    else
+      tree[name] = "something else";
+  }
+  return tree;
+}
+
+std::set<fs::path> Names(const std::map<fs::path, std::string>& tree) {
+  std::set<fs::path> names;
+  for (const auto& [name, what] : tree) names.insert(name);
+  return names;
+}
+
+// The program path of a quoted Exec argument, unescaped as the desktop does it: the string
+// value's escapes first, then the quoting's, then the doubled `%`.
+std::string ExecProgram(const std::string& exec) {
+  std::string value;
+  for (size_t i = 0; i < exec.size(); ++i) {
+    if (exec[i] == '\\' && i + 1 < exec.size() && exec[i + 1] == '\\') ++i;
+    value += exec[i];
+  }
+  if (value.empty() || value.front() != '"') return "(no quoted program in " + exec + ")";
+  std::string program;
+  size_t i = 1;
+  for (; i < value.size() && value[i] != '"'; ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) ++i;
+    if (value[i] == '%' && i + 1 < value.size() && value[i + 1] == '%') ++i;
+    program += value[i];
+  }
+  return i < value.size() ? program : "(unclosed quote in " + exec + ")";
+}
+
 class InstalledGame : public ScreenTest {
  protected:
   fs::path Prefix() const { return Folder() / "prefix"; }
   fs::path Home() const { return Folder() / "home"; }
   fs::path Data() const { return Folder() / "data"; }
   fs::path Bin() const { return Folder() / "bin"; }
-  // Where `make uninstall` finds the list of what was installed.
-  fs::path ManifestFolder() const { return Folder() / "build"; }
   fs::path Log(const std::string& name) const { return Folder() / (name + ".log"); }
+  // The list of installed files the install leaves in its prefix for `make uninstall`.
+  static fs::path Manifest(const fs::path& prefix) { return prefix / ".plinkar-installed"; }
 
-  // CMake's install of every rule, as `make install` runs it, with the player's folders given;
-  // its exit status.
-  int RunInstall(const std::vector<std::string>& environment,
-                 const std::vector<std::string>& unset) {
+  // A make of the tree's Makefile, with `arguments` after the target; its exit status. A make
+  // that runs this test must not hand its own settings down to this one.
+  int RunMake(const std::string& target, const std::vector<std::string>& arguments,
+              const std::vector<std::string>& environment, const std::vector<std::string>& unset,
+              const std::string& logName) {
     fs::create_directories(Home());
+    // `build` stays as it is: the install takes what the test's own build made.
+    std::vector<std::string> command{
+        "make",  "-C",   PLINKAR_SOURCE_DIR,        "--no-print-directory", "-o",
+        "build", target, "BUILD=" PLINKAR_BUILD_DIR};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<std::string> unsetAlso = unset;
-    // Only the folders the test names reach the install.
-    unsetAlso.insert(unsetAlso.end(), {"DESTDIR", "BINDIR"});
-    ChildOptions install{{PLINKAR_CMAKE, "--install", PLINKAR_BUILD_DIR, "--prefix",
-                          Prefix().string(), "--component", "Unspecified"},
-                         Folder(),
-                         Log("install"),
-                         environment,
-                         unsetAlso};
-    return RunToEnd(install, ToolTimeout);
+    unsetAlso.insert(unsetAlso.end(),
+                     {"DESTDIR", "BINDIR", "MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKEOVERRIDES"});
+    return RunToEnd({command, Folder(), Log(logName), environment, unsetAlso}, ToolTimeout);
   }
 
-  // The list of installed files is taken away from the build folder, where the install of the
-  // player's own copy keeps its list for `make uninstall`.
-  void Install(const std::vector<std::string>& environment, const std::vector<std::string>& unset) {
-    ASSERT_EQ(RunInstall(environment, unset), 0) << ReadFileBytes(Log("install"));
-    ASSERT_TRUE(fs::exists(BuildManifest())) << ReadFileBytes(Log("install"));
-    fs::create_directories(ManifestFolder());
-    fs::rename(BuildManifest(), ManifestFolder() / "install_manifest.txt");
+  // `make install` into `prefix`, with the player's folders given by `environment` and BINDIR,
+  // when that is given; its exit status.
+  int RunInstall(const fs::path& prefix, const std::vector<std::string>& environment,
+                 const std::vector<std::string>& unset, const fs::path& binHome = {}) {
+    std::vector<std::string> arguments{"PREFIX=" + prefix.string()};
+    if (!binHome.empty()) arguments.push_back("BINDIR=" + binHome.string());
+    return RunMake("install", arguments, environment, unset, "install");
   }
 
-  static fs::path BuildManifest() {
-    return fs::path(PLINKAR_BUILD_DIR) / "install_manifest_Unspecified.txt";
+  void Install(const std::vector<std::string>& environment, const std::vector<std::string>& unset,
+               const fs::path& binHome = {}, const fs::path& prefix = {}) {
+    ASSERT_EQ(RunInstall(prefix.empty() ? Prefix() : prefix, environment, unset, binHome), 0)
+        << ReadFileBytes(Log("install"));
   }
 
-  std::vector<fs::path> Installed() const {
-    return Lines(ManifestFolder() / "install_manifest.txt");
+  std::vector<fs::path> Installed(const fs::path& prefix = {}) const {
+    std::vector<fs::path> files = ListedFiles(Manifest(prefix.empty() ? Prefix() : prefix));
+    for (fs::path& file : files) file = file.lexically_normal();
+    return files;
   }
 
-  void Uninstall() {
-    // A make that runs this test must not hand its own settings down to this one.
-    ChildOptions uninstall{{"make", "-C", PLINKAR_SOURCE_DIR, "--no-print-directory", "uninstall",
-                            "BUILD=" + ManifestFolder().string(), "PREFIX=" + Prefix().string()},
-                           Folder(),
-                           Log("uninstall"),
-                           {},
-                           {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKEOVERRIDES"}};
-    ASSERT_EQ(RunToEnd(uninstall, ToolTimeout), 0) << ReadFileBytes(Log("uninstall"));
+  void Uninstall(const fs::path& prefix = {}) {
+    const fs::path from = prefix.empty() ? Prefix() : prefix;
+    ASSERT_EQ(RunMake("uninstall", {"PREFIX=" + from.string()}, {}, {}, "uninstall"), 0)
+        << ReadFileBytes(Log("uninstall"));
   }
 
   fs::path IconFolder(const fs::path& dataHome) const { return dataHome / "icons" / "hicolor"; }
@@ -234,7 +274,7 @@ class InstalledGame : public ScreenTest {
     auto keys = DesktopEntries(entry);
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Name"], "Plinkar");
-    EXPECT_EQ(Unquoted(keys["Exec"]), program.string());
+    EXPECT_EQ(ExecProgram(keys["Exec"]), program.string());
     EXPECT_EQ(keys["Path"], Prefix().string());
     EXPECT_EQ(keys["Icon"], "plinkar");
     // The class of the game's windows, by which a task bar finds this entry for them.
@@ -243,7 +283,8 @@ class InstalledGame : public ScreenTest {
     EXPECT_EQ(keys["Actions"], "shapes;");
     auto shapes = DesktopEntries(entry, "Desktop Action shapes");
     EXPECT_EQ(shapes["Name"], "Play with shapes");
-    EXPECT_EQ(shapes["Exec"], "\"" + program.string() + "\" --shapes");
+    EXPECT_EQ(ExecProgram(shapes["Exec"]), program.string());
+    EXPECT_TRUE(shapes["Exec"].ends_with("\" --shapes")) << shapes["Exec"];
 
     // The command is a link to the program, which finds its folder through it.
     ASSERT_TRUE(fs::is_symlink(command)) << command;
@@ -330,14 +371,13 @@ class InstalledGame : public ScreenTest {
   // Everything the install put there is gone; the prefix stays when it holds a high-score file.
   void ExpectUninstalled(const std::vector<fs::path>& installed) {
     for (const fs::path& file : installed) EXPECT_FALSE(fs::exists(file)) << file;
-    EXPECT_FALSE(fs::exists(ManifestFolder() / "install_manifest.txt"));
+    EXPECT_FALSE(fs::exists(Manifest(Prefix())));
   }
 };
 
 TEST_F(InstalledGame, StartsByItsCommandFromAnyFolderAndUninstallsAllButTheHighScores) {
-  ASSERT_NO_FATAL_FAILURE(Install(
-      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
-      {}));
+  ASSERT_NO_FATAL_FAILURE(
+      Install({"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string()}, {}, Bin()));
   ASSERT_NO_FATAL_FAILURE(ExpectInstalledInto(Data(), Bin()));
   EXPECT_TRUE(fs::is_empty(Home())) << "the install wrote into HOME although XDG_DATA_HOME is set";
 
@@ -384,9 +424,8 @@ TEST_F(InstalledGame, StartsByItsCommandFromAnyFolderAndUninstallsAllButTheHighS
 
 // The software centres, the manual page and the program itself name one release.
 TEST_F(InstalledGame, ListingAndManualPageNameTheVersionTheProgramPrints) {
-  ASSERT_NO_FATAL_FAILURE(Install(
-      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
-      {}));
+  ASSERT_NO_FATAL_FAILURE(
+      Install({"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string()}, {}, Bin()));
   const std::string listing = ReadFileBytes(Listing(Data()));
   std::smatch release;
   ASSERT_TRUE(std::regex_search(
@@ -427,15 +466,30 @@ TEST_F(InstalledGame, KeepsAPlayersOwnCommandOfItsNameAndInstallsNothing) {
   fs::create_directories(Bin());
   std::ofstream(own) << script;
   const int status = RunInstall(
-      {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string(), "BINDIR=" + Bin().string()},
-      {});
-  fs::remove(BuildManifest());
+      Prefix(), {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string()}, {}, Bin());
   const std::string log = ReadFileBytes(Log("install"));
   EXPECT_NE(status, 0) << log;
   EXPECT_NE(log.find(own.string() + " is there already"), std::string::npos) << log;
   EXPECT_EQ(ReadFileBytes(own), script);
   EXPECT_FALSE(fs::exists(Prefix())) << "the program was installed all the same";
   EXPECT_FALSE(fs::exists(Data())) << "the desktop's files were installed all the same";
+}
+
+// The player's install goes into the player's folders, which no DESTDIR can stand in for: with
+// one it installs nothing, rather than put the program beside the prefix outside the staging.
+TEST_F(InstalledGame, PlayersInstallRefusesADestdir) {
+  const fs::path root = Folder() / "root";
+  ChildOptions install{
+      {PLINKAR_CMAKE, "--install", PLINKAR_BUILD_DIR, "--component", "user", "--prefix",
+       Prefix().string()},
+      Folder(),
+      Log("install"),
+      {"DESTDIR=" + root.string(), "XDG_DATA_HOME=" + Data().string(), "BINDIR=" + Bin().string()},
+      {}};
+  EXPECT_NE(RunToEnd(install, ToolTimeout), 0) << ReadFileBytes(Log("install"));
+  EXPECT_NE(ReadFileBytes(Log("install")).find("DESTDIR; a package installs"), std::string::npos);
+  for (const fs::path& folder : {root, Prefix(), Data(), Bin()})
+    EXPECT_FALSE(fs::exists(folder)) << folder;
 }
 
 // kwin reads a client's whole program file before it answers its first request: the debug
@@ -448,6 +502,154 @@ TEST_F(InstalledGame, ProgramsHoldNoDebugInformation) {
   EXPECT_EQ(StrippedSections(PLINKAR_PROGRAM, false), std::vector<std::string>{});
   EXPECT_FALSE(StrippedSections(fs::path(PLINKAR_PROGRAM).string() + ".debug", false).empty())
       << "the build's debug information is not beside its program";
+}
+
+// The layout a distribution's package takes: everything under DESTDIR and the prefix, nothing
+// in the home folder of whoever builds the package, and no cache made.
+TEST_F(InstalledGame, SystemInstallPutsEveryFileUnderTheDestinationInItsPlace) {
+  const fs::path root = Folder() / "root";
+  fs::create_directories(Home());
+  ChildOptions install{{PLINKAR_CMAKE, "--install", PLINKAR_BUILD_DIR, "--prefix", "/usr"},
+                       Folder(),
+                       Log("install"),
+                       {"DESTDIR=" + root.string(), "HOME=" + Home().string(),
+                        "XDG_DATA_HOME=" + Data().string(), "BINDIR=" + Bin().string()},
+                       {}};
+  ASSERT_EQ(RunToEnd(install, ToolTimeout), 0) << ReadFileBytes(Log("install"));
+
+  std::set<fs::path> expected{"usr/games/plinkar",
+                              "usr/lib/games/plinkar/Plinkar",
+                              "usr/share/applications/plinkar.desktop",
+                              "usr/share/icons/hicolor/scalable/apps/plinkar.svg",
+                              "usr/share/metainfo/plinkar.metainfo.xml",
+                              "usr/share/man/man6/plinkar.6"};
+  for (const char* sound : CueFiles) expected.insert(fs::path("usr/lib/games/plinkar") / sound);
+  for (int size : IconSizes) expected.insert(IconFile("usr/share", size));
+  std::set<fs::path> files;
+  for (const auto& [name, what] : Tree(root))
+    if (what != "folder") files.insert(name);
+  EXPECT_EQ(files, expected);
+  EXPECT_TRUE(fs::is_empty(Home()));
+  EXPECT_FALSE(fs::exists(Data()));
+  EXPECT_FALSE(fs::exists(Bin()));
+
+  // The command is a relative link to the program, so it leads there wherever the tree lies.
+  const fs::path command = root / "usr/games/plinkar";
+  ASSERT_TRUE(fs::is_symlink(command));
+  EXPECT_TRUE(fs::read_symlink(command).is_relative()) << fs::read_symlink(command);
+  EXPECT_EQ(fs::canonical(command), fs::canonical(root / "usr/lib/games/plinkar/Plinkar"));
+  EXPECT_TRUE(IsExecutable(root / "usr/lib/games/plinkar/Plinkar"));
+  EXPECT_EQ(StrippedSections(root / "usr/lib/games/plinkar/Plinkar", true),
+            std::vector<std::string>{});
+
+  // The entry starts the command where the package puts it.
+  const fs::path entry = root / "usr/share/applications/plinkar.desktop";
+  EXPECT_EQ(ExecProgram(DesktopEntries(entry)["Exec"]), "/usr/games/plinkar");
+  ExpectIconsIn(root / "usr/share");
+  ExpectCheckersPass(entry, Listing(root / "usr/share"), root / "usr/share/man/man6/plinkar.6");
+}
+
+// A player's data folder where a path holds characters that a shell, a glob, a list or the
+// desktop's Exec line read specially: the install goes beside another program's entry and icon,
+// twice, and the uninstall leaves every folder exactly as it was before.
+TEST_F(InstalledGame, InstallsTwiceAndUninstallsOnlyItsOwnFilesWhateverThePathsHold) {
+  const std::vector<std::string> oddNames = {"two words", "[1]", "*",       "a;b",
+                                             "100%",      "é",   "%f \"q\""};
+  for (const std::string& odd : oddNames) {
+    SCOPED_TRACE(odd);
+    const fs::path player = Folder() / "players" / odd;
+    const fs::path data = player / ("data " + odd), bin = player / ("bin " + odd);
+    const fs::path prefix = player / ("games " + odd) / "plinkar";
+    fs::create_directories(data / "applications");
+    std::ofstream(data / "applications" / "other.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Other\nExec=other\n";
+    fs::create_directories(IconFile(data, 48).parent_path());
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    ASSERT_TRUE(icon.save(
+        QString::fromStdString((IconFile(data, 48).parent_path() / "other.png").string())));
+    fs::create_directories(bin);
+    std::ofstream(bin / "other") << "#!/bin/sh\n";
+    // The desktop has described the other program already, as it would have.
+    int status = -1;
+    Findings({"update-desktop-database", (data / "applications").string()}, status);
+    Findings({"gtk-update-icon-cache", "-q", "-f", "-t", IconFolder(data).string()}, status);
+    const auto before = Tree(player);
+
+    for (int round = 0; round < 2; ++round)
+      ASSERT_NO_FATAL_FAILURE(Install({"XDG_DATA_HOME=" + data.string()}, {}, bin, prefix));
+    const fs::path entry = data / "applications" / "plinkar.desktop";
+    auto keys = DesktopEntries(entry);
+    EXPECT_EQ(ExecProgram(keys["Exec"]), (prefix / "Plinkar").string()) << keys["Exec"];
+    EXPECT_EQ(ExecProgram(DesktopEntries(entry, "Desktop Action shapes")["Exec"]),
+              (prefix / "Plinkar").string());
+    const std::string findings = Findings({"desktop-file-validate", entry.string()}, status);
+    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(findings, "");
+    EXPECT_EQ(fs::read_symlink(bin / "plinkar"), prefix / "Plinkar");
+    EXPECT_TRUE(fs::is_regular_file(IconFile(data, 48)));
+
+    ASSERT_NO_FATAL_FAILURE(Uninstall(prefix));
+    EXPECT_EQ(Tree(player), before) << ReadFileBytes(Log("uninstall"));
+    EXPECT_EQ(Names(Tree(player)), Names(before));
+  }
+}
+
+// What the player put in place of the game's files after the install is theirs: the uninstall
+// keeps it, and with it the folder it is in; the rest of the game goes.
+TEST_F(InstalledGame, UninstallKeepsWhatThePlayerPutInPlaceOfTheGamesFiles) {
+  ASSERT_NO_FATAL_FAILURE(Install({"XDG_DATA_HOME=" + Data().string()}, {}, Bin()));
+  const fs::path command = Bin() / "plinkar";
+  const fs::path entry = Data() / "applications" / "plinkar.desktop";
+  const fs::path icon = IconFile(Data(), 32);
+  const fs::path listing = Listing(Data());
+  fs::remove(command);
+  std::ofstream(command) << "#!/bin/sh\necho my own plinkar\n";
+  std::ofstream(entry, std::ios::app) << "# mine now\n";
+  // A link of the player's where the icon was, the listing a link to a copy of the game's, and
+  // a FIFO for the manual page, which a read would wait on for ever.
+  fs::remove(icon);
+  fs::create_symlink("/dev/null", icon);
+  const fs::path copy = Folder() / "listing-copy.xml";
+  fs::copy_file(listing, copy);
+  fs::remove(listing);
+  fs::create_symlink(copy, listing);
+  const fs::path manual = Manual(Data());
+  fs::remove(manual);
+  ASSERT_EQ(::mkfifo(manual.c_str(), 0644), 0);
+  const std::set<fs::path> players{command, entry, icon, listing, manual};
+  std::map<fs::path, std::string> kept;
+  for (const fs::path& file : players) kept[file] = Tree(file.parent_path())[file.filename()];
+  const std::vector<fs::path> installed = Installed();
+
+  ASSERT_NO_FATAL_FAILURE(Uninstall());
+  for (const fs::path& file : installed) {
+    if (players.contains(file))
+      EXPECT_EQ(Tree(file.parent_path())[file.filename()], kept[file]) << file;
+    else
+      EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+  }
+}
+
+// Two prefixes, each with its own list: the first one's uninstall leaves the second's program,
+// and the command and entry that now lead to it; the second's removes the rest.
+TEST_F(InstalledGame, TwoInstallsIntoTwoPrefixesAreRemovedOneByOne) {
+  const fs::path first = Folder() / "first", second = Folder() / "second";
+  const std::vector<std::string> player{"XDG_DATA_HOME=" + Data().string()};
+  ASSERT_NO_FATAL_FAILURE(Install(player, {}, Bin(), first));
+  ASSERT_NO_FATAL_FAILURE(Install(player, {}, Bin(), second));
+
+  ASSERT_NO_FATAL_FAILURE(Uninstall(first));
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::is_regular_file(second / "Plinkar"));
+  EXPECT_EQ(fs::read_symlink(Bin() / "plinkar"), second / "Plinkar");
+  EXPECT_EQ(ExecProgram(DesktopEntries(Data() / "applications" / "plinkar.desktop")["Exec"]),
+            (second / "Plinkar").string());
+
+  ASSERT_NO_FATAL_FAILURE(Uninstall(second));
+  EXPECT_FALSE(fs::exists(second));
+  EXPECT_TRUE(fs::is_empty(Data()));
+  EXPECT_TRUE(fs::is_empty(Bin()));
 }
 
 }  // namespace
