@@ -2,11 +2,15 @@
 
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <QtGlobal>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
+
+#include "platform/shell/EndingSignals.h"
+#include "platform/shell/EventBoundary.h"
 
 namespace {
 
@@ -17,9 +21,17 @@ QtMessageHandler PassedOn = nullptr;
 // program: the second waits here until the first one's save is done.
 std::recursive_mutex Saving;
 
-void SaveNow() {
+bool SaveNow() {
   const std::lock_guard lock(Saving);
-  if (const TSessionEndWatch* watch = Watch.load()) watch->Save();
+  const TSessionEndWatch* watch = Watch.load();
+  return watch && watch->Save();
+}
+
+// A signal that came on the way out ends the program once the save is done, as it would have
+// ended it had it come a moment earlier.
+void SaveOnTheWayOut() {
+  SaveNow();
+  EndByReceivedSignal();
 }
 
 // The Wayland platform ends the program at once (_exit) when its compositor goes away, right
@@ -30,8 +42,10 @@ bool EndsTheProgram(QtMsgType type, const QString& text) {
 }
 
 void SaveBeforeTheEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (EndsTheProgram(type, text)) SaveNow();
+  if (!EndsTheProgram(type, text)) return PassedOn(type, context, text);
+  SaveNow();
   PassedOn(type, context, text);
+  EndByReceivedSignal();
 }
 
 // The X platform ends the program through exit() when its server goes away, which runs the
@@ -41,7 +55,7 @@ void HookTheWaysOut() {
   static const bool hooked = [] {
     PassedOn = qInstallMessageHandler(SaveBeforeTheEnd);
     std::signal(SIGPIPE, SIG_IGN);
-    std::atexit(SaveNow);
+    std::atexit(SaveOnTheWayOut);
     return true;
   }();
   (void)hooked;
@@ -49,14 +63,22 @@ void HookTheWaysOut() {
 
 }  // namespace
 
-TSessionEndWatch::TSessionEndWatch(std::function<void()> save)
-    : FSave(std::move(save)), FReceiver(std::make_unique<QObject>()) {
+TSessionEndWatch::TSessionEndWatch(std::function<bool()> save, TNotifyEvent saved)
+    : FSave(std::move(save)),
+      FSaved(std::move(saved)),
+      FReceiver(std::make_unique<QObject>()),
+      FSignals(std::make_unique<TEndingSignals>([] { SaveNow(); })) {
   HookTheWaysOut();
   Watch = this;
+  // The session manager waits for the answer; what was entered shows once it has it.
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     QObject::connect(
         app, &QGuiApplication::commitDataRequest, FReceiver.get(),
-        [this](QSessionManager&) { Save(); }, Qt::DirectConnection);
+        [this](QSessionManager&) {
+          if (SaveNow())
+            QTimer::singleShot(0, FReceiver.get(), [this] { CallHandler(FSaved, nullptr); });
+        },
+        Qt::DirectConnection);
 }
 
 // A save under way on another thread is finished before the watch goes.
