@@ -175,4 +175,22 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   EXPECT_EQ(ReadFileBytes(ProgramFolder() / "plinkar.hs"), decoy);
 }
 
+// A folder name of 200 bytes in the table's path, a word wider than half the screen: the message
+// that names the table breaks it, and stays on the screen.
+TEST_F(LongPath, AMessageNamingTheTableFitsTheScreen) {
+  const fs::path folder = Folder() / std::string(200, 'f');
+  const fs::path program = CopyProgram(PLINKAR_PROGRAM, folder, {});
+  fs::create_directory(folder / "plinkar.hs");  // no table the list can read
+  ASSERT_NO_FATAL_FAILURE(Start({.Program = program}));
+  std::optional<DesktopWindow> message;
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return (message = Game().FindMessage()).has_value(); }))
+      << "no message about the table";
+  EXPECT_GE(message->Content.X, 0);
+  EXPECT_LE(message->Content.X + message->Content.Width, XSession::ScreenWidth)
+      << "the message is " << message->Content.Width
+      << " pixels wide, at x = " << message->Content.X;
+  ASSERT_EQ(Game().CloseMessage(), "");
+  EXPECT_EQ(Close(), 0) << Program().Output();
+}
+
 }  // namespace
