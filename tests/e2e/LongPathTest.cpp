@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,13 +179,18 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
 // A folder name of 200 bytes in the table's path, a word wider than half the screen: the message
 // that names the table breaks it, and stays on the screen.
 TEST_F(LongPath, AMessageNamingTheTableFitsTheScreen) {
-  const fs::path folder = Folder() / std::string(200, 'f');
+  const fs::path folder = Folder() / std::string(200, 'W');
   const fs::path program = CopyProgram(PLINKAR_PROGRAM, folder, {});
-  fs::create_directory(folder / "plinkar.hs");  // no table the list can read
+  // The list refuses a FIFO, and the message names it.
+  ASSERT_EQ(::mkfifo((folder / "plinkar.hs").c_str(), 0644), 0);
   ASSERT_NO_FATAL_FAILURE(Start({.Program = program}));
-  std::optional<DesktopWindow> message;
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return (message = Game().FindMessage()).has_value(); }))
-      << "no message about the table";
+  // The message as it stands once it has the keyboard: it may show at another size first.
+  std::optional<DesktopWindow> message, before;
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+    before = message;
+    message = Game().FindMessage();
+    return message && message->Focused && before && before->Content == message->Content;
+  })) << "no message about the table";
   EXPECT_GE(message->Content.X, 0);
   EXPECT_LE(message->Content.X + message->Content.Width, XSession::ScreenWidth)
       << "the message is " << message->Content.Width

@@ -170,7 +170,7 @@ TEST(MessageWindowLayout, WrapsALongTextAtHalfTheScreen) {
 // A word wider than half the screen, a long folder name in a path, breaks inside itself, so the
 // window stays on the screen; the text still reads as it was given.
 TEST(MessageWindowLayout, BreaksAWordWiderThanHalfTheScreen) {
-  const std::string text = "Cannot open file /home/player/" + std::string(200, 'f') + "/plinkar.hs";
+  const std::string text = "Cannot open file /home/player/" + std::string(200, 'W') + "/plinkar.hs";
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   for (bool error : {false, true}) {
     SCOPED_TRACE(error ? "error display" : "message");
