@@ -16,7 +16,6 @@ constexpr int Ending[] = {SIGTERM, SIGHUP, SIGINT};
 // The handler writes the signal's number into the pipe, and the event loop reads it there.
 int Pipe[2] = {-1, -1};
 std::atomic<int> Watches = 0;
-std::atomic<int> Received = 0;  // the first ending signal that came
 
 void EndByDefault(int signal) {
   ::signal(signal, SIG_DFL);
@@ -25,13 +24,11 @@ void EndByDefault(int signal) {
   sigaddset(&only, signal);
   pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(signal);
-  _exit(128 + signal);  // the default action ends the program; this is never reached
+  _exit(128 + signal);  // the default action has ended the program; this is only a backstop
 }
 
 void TellTheLoop(int signal) {
   if (Watches == 0) EndByDefault(signal);
-  int none = 0;
-  Received.compare_exchange_strong(none, signal);
   const int saved = errno;
   const auto number = static_cast<unsigned char>(signal);
   // A full pipe holds signals enough: one is all the loop needs.
@@ -76,8 +73,4 @@ void TEndingSignals::EndBySignal() {
   FNotifier->setEnabled(false);  // the signals that follow wait in the pipe
   FBeforeTheEnd();
   EndByDefault(number);
-}
-
-void EndByReceivedSignal() {
-  if (const int signal = Received.load(); signal != 0) EndByDefault(signal);
 }

@@ -22,6 +22,8 @@ struct SignalWay {
   DisplayEnd Display = DisplayEnd::None;
   // From the display's end to the signal: how soon systemd may follow the display's end.
   std::chrono::milliseconds Delay{0};
+  // A second one at once, while the first one's save may still run.
+  bool Twice = false;
 };
 
 inline void PrintTo(const SignalWay& way, std::ostream* out) {
@@ -36,6 +38,7 @@ inline const SignalWay SignalWays[] = {
     {"DisplayThenSigtermAt50ms", SIGTERM, DisplayEnd::Before, std::chrono::milliseconds(50)},
     {"DisplayThenSigtermAt100ms", SIGTERM, DisplayEnd::Before, std::chrono::milliseconds(100)},
     {"SigtermThenDisplay", SIGTERM, DisplayEnd::After},
+    {"SigtermTwice", SIGTERM, DisplayEnd::None, std::chrono::milliseconds(0), true},
 };
 
 // Takes the way to the game; `endDisplay` ends its display. The delay is the hostile timing the
@@ -46,6 +49,7 @@ inline void TakeWay(const SignalWay& way, pid_t game, const std::function<void()
     std::this_thread::sleep_for(way.Delay);
   }
   ::kill(game, way.Signal);
+  if (way.Twice) ::kill(game, way.Signal);
   if (way.Display == DisplayEnd::After) endDisplay();
 }
 
