@@ -35,6 +35,8 @@ SessionManager::~SessionManager() {
   FStopping = true;
   FThread.join();
   const std::lock_guard lock(FMutex);
+  // A client that ended without saying goodbye (killed, or its display gone) leaves its state.
+  for (SmsConn client : FClientConnections) SmsCleanUp(client);
   for (IceConn connection : FConnections) IceCloseConnection(connection);
   IceFreeListenObjs(FListenerCount, FListeners);
 }
@@ -104,8 +106,10 @@ Status SessionManager::NewClient(SmsConn client, SmPointer data, unsigned long* 
       [](SmsConn conn, SmPointer) { SmsSaveYourselfPhase2(conn); }, self};
   callbacks->save_yourself_done = {
       [](SmsConn, SmPointer me, Bool) { ++static_cast<SessionManager*>(me)->FSavesDone; }, self};
-  callbacks->close_connection = {[](SmsConn conn, SmPointer, int count, char** reasons) {
+  callbacks->close_connection = {[](SmsConn conn, SmPointer me, int count, char** reasons) {
                                    SmFreeReasons(count, reasons);
+                                   std::erase(static_cast<SessionManager*>(me)->FClientConnections,
+                                              conn);
                                    SmsCleanUp(conn);
                                  },
                                  self};
