@@ -16,6 +16,7 @@
 
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
+#include "tests/harness/XDesktop.h"
 #include "tests/support/HighScoreTables.h"
 #include "tools/FileBytes.h"
 
@@ -197,6 +198,43 @@ TEST_F(LongPath, AMessageNamingTheTableFitsTheScreen) {
       << " pixels wide, at x = " << message->Content.X;
   ASSERT_EQ(Game().CloseMessage(), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
+}
+
+// The program's folder deeper than the system reports, below a folder the player may pass but not
+// list (mode 711), so that its path cannot be found again; the table a FIFO, which the list
+// refuses. The message names the table by the path the game was started through: a path of
+// some 4500 bytes takes dozens of lines, where "/proc/self/fd/N/plinkar.hs" would take one.
+TEST(LongPathAsAPlayer, AMessageNamesTheTableByAPathAPersonCanRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
+  XDesktop desktop(XDesktop::Manager::Bare);
+  UserSession& session = desktop.Session();
+  session.CopyProgram(PLINKAR_PROGRAM);
+  const fs::path locked = session.WorkFolder() / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const fs::path open = session.User().OwnedFolder(locked / "open", fs::perms::owner_all);
+  const std::string script =
+      "chdir '" + open.string() + "' or die; " +
+      DescentScript(
+          "symlink(\"$half/Plinkar\", 'L2') or die if $_ == " + std::to_string(Half) + ";",
+          "require POSIX; POSIX::mkfifo('plinkar.hs', 0644) or die; for (1.." +
+              std::to_string(Depth) +
+              ") { chdir '..' or die; } symlink(\"$half/L2\", 'L1') or die; exec "
+              "'./L1' or die;");
+  const std::unique_ptr<ChildProcess> program =
+      session.Start({"perl", "-e", script, (session.ProgramFolder() / "Plinkar").string()},
+                    "program.log", {"SDL_AUDIODRIVER=dummy"});
+  ScreenGame game(desktop, *program);
+  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
+  std::optional<DesktopWindow> message, before;
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+    before = message;
+    message = game.FindMessage();
+    return message && message->Focused && before && before->Content == message->Content;
+  })) << "no message about the table";
+  const int lineHeight = 14;  // the design's font, 9 points, and the spacing of its lines
+  EXPECT_GT(message->Content.Height, 20 * lineHeight)
+      << "the message is " << message->Content.Height << " pixels high: it names no long path";
 }
 
 }  // namespace
