@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/ToolkitOptions.h"
 #include "platform/files/ProgramFile.h"
 #include "platform/shell/Application.h"
 
@@ -20,7 +21,7 @@ const QCommandLineOption ShapesOption("shapes",
 const QCommandLineOption HelpOption(QStringList{"h", "help"}, "Show this help and end.");
 const QCommandLineOption VersionOption(QStringList{"v", "version"}, "Show the version and end.");
 
-// One word after a single dash is one option ("-platform", not -p -l -a ...), as the toolkit
+// One word after a single dash is one option ("-shapes", not -s -h -a ...), as the toolkit
 // reads its own.
 void DefineOptions(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -44,31 +45,28 @@ std::string HelpText(const QCommandLineParser& parser) {
   _exit(status);
 }
 
-}  // namespace
-
-void AnswerHelpOrVersion(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  QCommandLineParser parser;
-  DefineOptions(parser);
-  // The toolkit's options are still in the line and read as unknown here; only the next
-  // reading, once the toolkit has taken them, judges the rest.
-  parser.parse(arguments);
-  if (parser.isSet(HelpOption)) EndWith(stdout, HelpText(parser), 0);
-  if (parser.isSet(VersionOption)) EndWith(stdout, "Plinkar " PLINKAR_VERSION "\n", 0);
+[[noreturn]] void EndWithUsageError(const std::string& what) {
+  EndWith(stderr, ProgramTitle(ProgramFile()) + ": " + what + "\n", UsageError);
 }
 
-TCommandLine ReadCommandLine() {
+}  // namespace
+
+TCommandLine ReadCommandLine(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  const TWithoutToolkitOptions own = LeaveOutToolkitOptions(arguments);
+  QStringList words{argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()};
+  for (const std::string& argument : own.Rest) words << QString::fromLocal8Bit(argument);
   QCommandLineParser parser;
   DefineOptions(parser);
-  const bool understood = parser.parse(QCoreApplication::arguments());
-  const std::string title = ProgramTitle(ProgramFile());
-  if (!understood)
-    EndWith(stderr, title + ": " + parser.errorText().toStdString() + "\n", UsageError);
+  const bool understood = parser.parse(words);
+  // Help and the version are given whatever else the line holds.
+  if (parser.isSet(HelpOption)) EndWith(stdout, HelpText(parser), 0);
+  if (parser.isSet(VersionOption)) EndWith(stdout, "Plinkar " PLINKAR_VERSION "\n", 0);
+  if (!understood) EndWithUsageError(parser.errorText().toStdString());
+  if (own.MissingValue) EndWithUsageError("Missing value after '" + *own.MissingValue + "'.");
   if (!parser.positionalArguments().isEmpty())
-    EndWith(stderr,
-            title + ": unexpected argument '" + parser.positionalArguments().front().toStdString() +
-                "'\n",
-            UsageError);
-  return {.Shapes = parser.isSet(ShapesOption)};
+    EndWithUsageError("unexpected argument '" + parser.positionalArguments().front().toStdString() +
+                      "'");
+  return {.Shapes = parser.isSet(ShapesOption), .Display = own.Display};
 }

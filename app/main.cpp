@@ -13,14 +13,13 @@
 #include "ui/Plinkar1.h"
 
 int main(int argc, char** argv) {
-  AnswerHelpOrVersion(argc, argv);
+  const TCommandLine commandLine = ReadCommandLine(argc, argv);
   // The board's photograph is decoded on another core while the toolkit starts.
   DecodeJpegAhead(BackgroundPicture());
   // Qt reads which window system to start on once, as the application object is made.
   ChooseWindowSystemBeforeToolkit();
   std::optional<QApplication> qt;
-  StartOnDisplay([&] { qt.emplace(argc, argv); });
-  const TCommandLine commandLine = ReadCommandLine();
+  StartOnDisplay(commandLine.Display, [&] { qt.emplace(argc, argv); });
   // A steady text cursor: a blinking one would wake the idle game twice a second.
   QApplication::setCursorFlashTime(0);
   TApplication application;

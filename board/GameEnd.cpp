@@ -50,13 +50,15 @@ void TForm1::AnnounceEnd(const std::string& message) {
 
 // No error display is left to show a failure at the session's end; the line on standard error
 // is all the player can be told.
-void TForm1::EnterOwedScore() noexcept {
-  if (!FScoreOwed.exchange(false)) return;
+bool TForm1::EnterOwedScore() noexcept {
+  if (!FScoreOwed.exchange(false)) return false;
   try {
     EnterInTable(FOwedScore, FOwedPlayer);
+    return true;
   } catch (const std::exception& error) {
     const std::string line =
         Application->Title() + ": the score could not be entered: " + error.what() + "\n";
     std::fputs(line.c_str(), stderr);
+    return false;
   }
 }

@@ -91,8 +91,9 @@ class TForm1 : public TForm {
   // Shows the ending's message, then enters the score. The entry is owed from the moment the
   // message opens: a session that ends before it closes gets the score entered on its way out.
   void AnnounceEnd(const std::string& message);
-  // Enters the owed score, if one is owed, in the table only; for the session's end.
-  void EnterOwedScore() noexcept;
+  // Enters the owed score, if one is owed, in the table only, for the session's end; true when
+  // it entered it.
+  bool EnterOwedScore() noexcept;
 
   // High scores (scores/)
   void RefreshHighScores();
@@ -119,5 +120,7 @@ class TForm1 : public TForm {
   std::atomic<bool> FScoreOwed = false;
   int FOwedScore = 0;
   std::string FOwedPlayer;
-  TSessionEndWatch FSessionEnd{[this] { EnterOwedScore(); }};
+  // A save the session manager asked for while the game goes on shows in the list at once.
+  TSessionEndWatch FSessionEnd{[this] { return EnterOwedScore(); },
+                               [this](TComponent*) { RefreshHighScores(); }};
 };

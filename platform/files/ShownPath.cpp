@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -37,8 +39,13 @@ std::optional<TThroughDescriptor> ThroughDescriptor(std::string_view path) {
 
 // The name under which `parent` holds the folder `child`; empty when it holds none.
 std::string NameIn(int parent, const struct stat& child) {
-  DIR* dir = ::fdopendir(::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir) return {};
+  const int listing = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return {};
+  DIR* dir = ::fdopendir(listing);
+  if (!dir) {
+    ::close(listing);
+    return {};
+  }
   std::string name;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view candidate = entry->d_name;
@@ -84,13 +91,42 @@ std::string ReportedPath(int folder) {
   return std::string(path, static_cast<std::size_t>(length));
 }
 
+// The paths folders were found by, beside the folders as they were then: a descriptor closed
+// and opened again for another folder has no path kept.
+struct TFoundPath {
+  std::string Path;
+  struct stat Folder;
+};
+std::mutex KeptMutex;
+std::map<int, TFoundPath>& KeptPaths() {
+  static std::map<int, TFoundPath> kept;
+  return kept;
+}
+
+std::string KeptPath(int folder) {
+  struct stat now;
+  if (::fstat(folder, &now) != 0) return {};
+  const std::lock_guard lock(KeptMutex);
+  const auto kept = KeptPaths().find(folder);
+  return kept != KeptPaths().end() && SameFile(kept->second.Folder, now) ? kept->second.Path
+                                                                         : std::string();
+}
+
 }  // namespace
+
+void KeepFoundPath(int folder, const std::string& path) {
+  struct stat info;
+  if (::fstat(folder, &info) != 0) return;
+  const std::lock_guard lock(KeptMutex);
+  KeptPaths()[folder] = {path, info};
+}
 
 std::string ShownPath(const std::string& path) {
   const std::optional<TThroughDescriptor> through = ThroughDescriptor(path);
   if (!through) return path;
   std::string folder = ReportedPath(through->Folder);
   if (folder.empty()) folder = WalkedPath(through->Folder);
+  if (folder.empty()) folder = KeptPath(through->Folder);
   if (folder.empty()) return path;
   if (folder == "/" && through->Rest.starts_with('/')) folder.clear();
   return folder + std::string(through->Rest);

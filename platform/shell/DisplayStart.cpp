@@ -21,6 +21,7 @@ struct THeldMessage {
 };
 
 std::vector<THeldMessage>* HeldMessages = nullptr;
+std::string AskedDisplay;
 
 // What the toolkit says of each window system it could not reach: X through its xcb plugin,
 // Wayland through its Wayland plugin (which names the errno of the failed connection), and a
@@ -34,9 +35,10 @@ const QString NoPlugin = "Could not find the Qt platform plugin \"";
 const QString AvailablePlugins = "Available platform plugins are: ";
 
 std::string TriedDisplay() {
-  const QByteArray display = qgetenv("DISPLAY");
-  if (display.isEmpty()) return "no display is set (DISPLAY is empty)";
-  return "the display \"" + display.toStdString() + "\" could not be opened";
+  const std::string display =
+      !AskedDisplay.empty() ? AskedDisplay : qgetenv("DISPLAY").toStdString();
+  if (display.empty()) return "no display is set (DISPLAY is empty)";
+  return "the display \"" + display + "\" could not be opened";
 }
 
 // A Wayland display's name is a socket in XDG_RUNTIME_DIR unless it is a path; without a name the
@@ -100,7 +102,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-void StartOnDisplay(const std::function<void()>& startToolkit) {
+void StartOnDisplay(const std::string& askedDisplay, const std::function<void()>& startToolkit) {
+  AskedDisplay = askedDisplay;
   std::vector<THeldMessage> held;
   HeldMessages = &held;
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);

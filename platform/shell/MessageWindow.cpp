@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -36,6 +37,30 @@ int CaptionRoom(const QString& caption) {
   else
     font.setPointSizeF(font.pointSizeF() * TitleFontScale);
   return QFontMetrics(font).horizontalAdvance(caption) + 2 * TitleBarButtonsRoom;
+}
+
+// Where a line may break: the toolkit breaks lines only between words, so a word wider than
+// the wrap width (a long folder name in a path) gets a zero-width space between each two of its
+// letters, and breaks where it reaches the width.
+constexpr QChar BreakHere(0x200B);
+
+QString BreakableInLongWords(const QFont& font, const QString& text, int wrapWidth) {
+  const QFontMetrics metrics(font);
+  QString breakable;
+  QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+  for (qsizetype start = 0, end; (end = lines.toNextBoundary()) > 0; start = end) {
+    const QString word = text.mid(start, end - start);
+    if (metrics.horizontalAdvance(word.trimmed()) <= wrapWidth) {
+      breakable += word;
+      continue;
+    }
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
+    for (qsizetype from = 0, to; (to = letters.toNextBoundary()) > 0; from = to) {
+      if (from > 0) breakable += BreakHere;
+      breakable += word.mid(from, to - from);
+    }
+  }
+  return breakable;
 }
 
 // The width the text takes when its lines are broken at words to fit the wrap width.
@@ -80,8 +105,10 @@ void ShowMessageWindow(const char* objectName, const std::string& text, const QI
 
   // The text's label comes first among the dialog's children: it is the one that says what the
   // dialog says.
-  const QString message = QString::fromStdString(text);
-  const int wrapWidth = dialog.screen()->availableGeometry().width() / 2;
+  const int screenWidth = dialog.screen()->availableGeometry().width();
+  const int wrapWidth = screenWidth / 2;
+  const QString message =
+      BreakableInLongWords(dialog.font(), QString::fromStdString(text), wrapWidth);
   auto* label = new QLabel(message, &dialog);
   label->setObjectName("Text");
   label->setTextFormat(Qt::PlainText);
@@ -113,7 +140,8 @@ void ShowMessageWindow(const char* objectName, const std::string& text, const QI
   layout->addLayout(buttons);
 
   const QSize needed = layout->totalSizeHint();
-  dialog.setFixedSize(std::max(needed.width(), CaptionRoom(caption)), needed.height());
+  dialog.setFixedSize(std::min(std::max(needed.width(), CaptionRoom(caption)), screenWidth),
+                      needed.height());
   CentreOnScreen(dialog);
   // A desktop may activate the window the message blocks: mutter does when the main window maps
   // after a message that opened at start-up, and Return would then go to the blocked window.

@@ -2,11 +2,15 @@
 
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <QtGlobal>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
+
+#include "platform/shell/EndingSignals.h"
+#include "platform/shell/EventBoundary.h"
 
 namespace {
 
@@ -17,9 +21,14 @@ QtMessageHandler PassedOn = nullptr;
 // program: the second waits here until the first one's save is done.
 std::recursive_mutex Saving;
 
-void SaveNow() {
+bool SaveNow() {
   const std::lock_guard lock(Saving);
-  if (const TSessionEndWatch* watch = Watch.load()) watch->Save();
+  const TSessionEndWatch* watch = Watch.load();
+  return watch && watch->Save();
+}
+
+void SaveOnTheWayOut() {
+  SaveNow();
 }
 
 // The Wayland platform ends the program at once (_exit) when its compositor goes away, right
@@ -41,7 +50,7 @@ void HookTheWaysOut() {
   static const bool hooked = [] {
     PassedOn = qInstallMessageHandler(SaveBeforeTheEnd);
     std::signal(SIGPIPE, SIG_IGN);
-    std::atexit(SaveNow);
+    std::atexit(SaveOnTheWayOut);
     return true;
   }();
   (void)hooked;
@@ -49,14 +58,22 @@ void HookTheWaysOut() {
 
 }  // namespace
 
-TSessionEndWatch::TSessionEndWatch(std::function<void()> save)
-    : FSave(std::move(save)), FReceiver(std::make_unique<QObject>()) {
+TSessionEndWatch::TSessionEndWatch(std::function<bool()> save, TNotifyEvent saved)
+    : FSave(std::move(save)),
+      FSaved(std::move(saved)),
+      FReceiver(std::make_unique<QObject>()),
+      FSignals(std::make_unique<TEndingSignals>([] { SaveNow(); })) {
   HookTheWaysOut();
   Watch = this;
+  // The session manager waits for the answer; what was entered shows once it has it.
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     QObject::connect(
         app, &QGuiApplication::commitDataRequest, FReceiver.get(),
-        [this](QSessionManager&) { Save(); }, Qt::DirectConnection);
+        [this](QSessionManager&) {
+          if (SaveNow())
+            QTimer::singleShot(0, FReceiver.get(), [this] { CallHandler(FSaved, nullptr); });
+        },
+        Qt::DirectConnection);
 }
 
 // A save under way on another thread is finished before the watch goes.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -37,13 +38,19 @@ constexpr auto OpenRetry = std::chrono::seconds(1);
 // and sleeps without a deadline.
 class SoundService {
  public:
-  ~SoundService() {
-    {
-      const std::lock_guard lock(FMutex);
-      FStopping = true;
-    }
+  // Asks the thread to end and waits for it at most `bound`: a thread held in the audio library
+  // by a sound server that no longer answers is left to end with the program.
+  void Stop(std::chrono::milliseconds bound) {
+    std::unique_lock lock(FMutex);
+    FStopping = true;
     FWake.notify_one();
-    if (FThread.joinable()) FThread.join();
+    if (!FThread.joinable()) return;
+    if (FEnd.wait_for(lock, bound, [this] { return FEnded; })) {
+      lock.unlock();
+      FThread.join();
+    } else {
+      FThread.detach();
+    }
   }
 
   // A cue not yet started when a newer one arrives is dropped: the newer would cut it off.
@@ -99,6 +106,9 @@ class SoundService {
     FDevice.reset();
     // SDL keeps its error text per thread; a thread it did not make frees its own at the end.
     if (FSdlUsed) LoadSdlAudio()->TLSCleanup();
+    lock.lock();
+    FEnded = true;
+    FEnd.notify_all();
   }
 
   // Runs on the service's thread, without the lock.
@@ -137,10 +147,12 @@ class SoundService {
 
   std::mutex FMutex;
   std::condition_variable FWake;
+  std::condition_variable FEnd;  // the thread has ended
   // Guarded by FMutex.
   std::optional<std::string> FRequest;
   TCueState FState = TCueState::Silent;
   bool FStopping = false;
+  bool FEnded = false;
   std::thread FThread;
   // The service thread's own.
   std::optional<TSoundDevice> FDevice;
@@ -150,10 +162,22 @@ class SoundService {
   Clock::time_point FCloseAt;
 };
 
+// How long the program's end waits for the sound thread to close the device.
+constexpr auto StopBound = std::chrono::milliseconds(500);
+
+// The service is made before the game's first window, so its stop at the program's end comes
+// after everything the game does on its way out (it registers later), the save of a score
+// included; and it is never destroyed, so nothing at the end waits for its thread unbounded.
 SoundService& Service() {
-  static SoundService service;
+  static SoundService& service = []() -> SoundService& {
+    auto* made = new SoundService;
+    std::atexit([] { Service().Stop(StopBound); });
+    return *made;
+  }();
   return service;
 }
+
+[[maybe_unused]] const SoundService& MadeAtStart = Service();
 
 // Every cue is played asynchronously, the only way the game asks for one, so flags is not read.
 bool PlayOnService(const std::string& path, unsigned /*flags*/) {

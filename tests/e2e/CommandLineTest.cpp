@@ -53,7 +53,8 @@ void PrintTo(const Answer& answer, std::ostream* out) {
   *out << answer.Name;
 }
 
-class CommandLine : public ScreenTest, public ::testing::WithParamInterface<Answer> {
+// The program run to its end, with a display or without one.
+class ProgramRun : public ScreenTest {
  protected:
   // The program run to its end with the arguments, on the display given or on none.
   int Run(const fs::path& program, const std::vector<std::string>& arguments,
@@ -76,6 +77,8 @@ class CommandLine : public ScreenTest, public ::testing::WithParamInterface<Answ
  private:
   std::unique_ptr<ChildProcess> FRun;
 };
+
+class CommandLine : public ProgramRun, public ::testing::WithParamInterface<Answer> {};
 
 // A copy renamed still calls itself Plinkar.
 TEST_P(CommandLine, AnswersAndEndsWithoutADisplay) {
@@ -119,7 +122,16 @@ void PrintTo(const Wrong& wrong, std::ostream* out) {
   *out << wrong.Name;
 }
 
-class WrongArguments : public ScreenTest, public ::testing::WithParamInterface<Wrong> {};
+class WrongArguments : public ProgramRun, public ::testing::WithParamInterface<Wrong> {};
+
+// Told before the toolkit looks for a display: the same line and status without one.
+TEST_P(WrongArguments, EndTheProgramWithOneLineAndStatusTwoWithoutADisplay) {
+  ASSERT_EQ(Run(PlaceProgram(), GetParam().Arguments, ""), 2) << Output();
+  const std::string output = Output();
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_TRUE(output.starts_with("Plinkar: ")) << output;
+  EXPECT_NE(output.find(GetParam().Names), std::string::npos) << output;
+}
 
 TEST_P(WrongArguments, EndTheProgramWithOneLineAndStatusTwoBeforeAnyWindow) {
   XSession x;
@@ -140,11 +152,60 @@ TEST_P(WrongArguments, EndTheProgramWithOneLineAndStatusTwoBeforeAnyWindow) {
   EXPECT_EQ(maps.MappedSoFar(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, WrongArguments,
-                         ::testing::Values(Wrong{"unknown_option", {"--colours"}, "colours"},
-                                           Wrong{"unknown_after_shapes", {"--shapes", "-x"}, "x"},
-                                           Wrong{"value_for_shapes", {"--shapes=yes"}, "shapes"},
-                                           Wrong{"stray_argument", {"board.txt"}, "board.txt"}),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WrongArguments,
+    ::testing::Values(
+        Wrong{"unknown_option", {"--colours"}, "colours"},
+        Wrong{"unknown_after_shapes", {"--shapes", "-x"}, "x"},
+        Wrong{"value_for_shapes", {"--shapes=yes"}, "shapes"},
+        Wrong{"stray_argument", {"board.txt"}, "board.txt"},
+        Wrong{"stray_after_a_toolkit_option", {"-style", "fusion", "board.txt"}, "board.txt"},
+        Wrong{"help_all", {"--help-all"}, "help-all"},
+        Wrong{"toolkit_option_without_its_value", {"--shapes", "-platform"}, "-platform"},
+        Wrong{"toolkit_option_unknown_to_it", {"-platformx", "xcb"}, "platformx"},
+        Wrong{"joined_value_the_toolkit_takes_apart", {"-platform=xcb"}, "platform"}),
+    [](const auto& info) { return info.param.Name; });
+
+// The toolkit's own options and their values are the toolkit's, in either of the ways it reads
+// them, also beside the game's own: the game starts.
+struct ToolkitCase {
+  const char* Name;
+  std::vector<std::string> Arguments;
+};
+void PrintTo(const ToolkitCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class ToolkitOptions : public ScreenTest, public ::testing::WithParamInterface<ToolkitCase> {};
+
+TEST_P(ToolkitOptions, AreLeftToTheToolkit) {
+  ASSERT_NO_FATAL_FAILURE(Start({.Arguments = GetParam().Arguments}));
+  EXPECT_EQ(Close(), 0) << Program().Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ToolkitOptions,
+    ::testing::Values(
+        ToolkitCase{"platform_beside_shapes", {"-platform", "xcb", "--shapes"}},
+        ToolkitCase{"two_dashes_and_a_title", {"--platform", "xcb", "-qwindowtitle", "a title"}},
+        ToolkitCase{"style_joined_and_apart",
+                    {"-style=fusion", "-stylesheet", "/dev/null", "-reverse", "-widgetcount"}},
+        ToolkitCase{"geometry", {"-qwindowgeometry", "640x434+0+0", "-geometry", "640x434+0+0"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Without a display the line names the one the command line asked for, before the one DISPLAY
+// names.
+TEST_F(ProgramRun, TheNoDisplayLineNamesTheDisplayAskedFor) {
+  // No X server has a display number this high, so its socket is never there.
+  const std::string asked = ":2147483000";
+  for (const std::string& display : {std::string(), std::string(":2147483001")}) {
+    SCOPED_TRACE("DISPLAY=" + display);
+    ASSERT_EQ(Run(PlaceProgram(), {"-display", asked}, display), 1) << Output();
+    const std::string output = Output();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("\"" + asked + "\""), std::string::npos) << output;
+    EXPECT_EQ(output.find("2147483001"), std::string::npos) << output;
+  }
+}
 
 }  // namespace

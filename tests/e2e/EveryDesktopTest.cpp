@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 
+#include "tests/e2e/EndingSignalWays.h"
 #include "tests/harness/KwinSession.h"
 #include "tests/harness/MutterSession.h"
 #include "tests/harness/ScreenBoard.h"
@@ -345,10 +346,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktop, ::testing::ValuesIn(EveryDesk
 INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktopWithTitleBars,
                          ::testing::ValuesIn(WithTitleBars()), NameOf);
 
-// What sway alone lets a test do: focus a window and ask it to close, as its commands do.
-class OnSway : public ::testing::TestWithParam<bool> {
+// What sway alone lets a test do: focus a window and ask it to close, as its commands do; and
+// end the session under the game. Natively or through sway's XWayland.
+class SwayTest : public ::testing::Test {
  protected:
-  bool Native() const { return GetParam(); }
+  virtual bool Native() const = 0;
 
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
@@ -373,8 +375,34 @@ class OnSway : public ::testing::TestWithParam<bool> {
     return FSway->TreeWindowOf(FProgram->Pid(), title);
   }
 
+  fs::path HighScoreFile() const { return FSway->Session().ProgramFolder() / "plinkar.hs"; }
+
+  // Starts the game and deals by keyboard.
+  void StartAndDeal(std::optional<ScreenGame>& game) {
+    FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
+    game.emplace(*FSway, *FProgram);
+    ASSERT_TRUE(game->WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
+    ASSERT_TRUE(game->WaitForKeyboard()) << "the game's window has no keyboard";
+    ASSERT_TRUE(game->WaitForPicture()) << "the board's picture does not show";
+    ASSERT_EQ(game->Deal(), "");
+  }
+
+  // Plays to the end message; the score the game ends with.
+  int PlayToTheMessage(ScreenGame& game) {
+    EXPECT_EQ(game.PlayToTheEnd(), "");
+    EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return Tree(MessageTitle).has_value(); }))
+        << "no end message; the board:\n"
+        << ToText(game.Board());
+    return PointsPerBlock(DesignColourCount) * (CellCount - BlockCount(game.Board()));
+  }
+
   std::unique_ptr<SwaySession> FSway;
   std::unique_ptr<ChildProcess> FProgram;
+};
+
+class OnSway : public SwayTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Native() const override { return GetParam(); }
 };
 
 TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
@@ -444,21 +472,13 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
 // The session ends while the end message is open, as at a logout: the game's score is in the
 // table, once.
 TEST_P(OnSway, TheScoreEntersWhenTheSessionEndsWhileTheEndMessageIsOpen) {
-  FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-  ScreenGame game(*FSway, *FProgram);
-  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
-  ASSERT_TRUE(game.WaitForKeyboard()) << "the game's window has no keyboard";
-  ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
-  ASSERT_EQ(game.Deal(), "");
-  ASSERT_EQ(game.PlayToTheEnd(), "");
-  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return Tree(MessageTitle).has_value(); }))
-      << "no end message; the board:\n"
-      << ToText(game.Board());
-  const int score = PointsPerBlock(DesignColourCount) * (CellCount - BlockCount(game.Board()));
+  std::optional<ScreenGame> game;
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal(game));
+  const int score = PlayToTheMessage(*game);
+  ASSERT_FALSE(HasFailure());
   FSway->EndCompositor();
   EXPECT_NE(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
-  EXPECT_EQ(ReadFileBytes(FSway->Session().ProgramFolder() / "plinkar.hs"),
-            TableAfterEntries({score}))
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score}))
       << "score " << score << "; the game said:\n"
       << FProgram->Output();
 }
@@ -466,6 +486,56 @@ TEST_P(OnSway, TheScoreEntersWhenTheSessionEndsWhileTheEndMessageIsOpen) {
 INSTANTIATE_TEST_SUITE_P(Platforms, OnSway, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Native" : "XWayland";
+                         });
+
+// The signals of a session's end, alone and around the compositor's end, as the table of ways
+// has them for every desktop.
+class SignalOnSway : public SwayTest,
+                     public ::testing::WithParamInterface<std::tuple<bool, SignalWay>> {
+ protected:
+  bool Native() const override { return std::get<0>(GetParam()); }
+  const SignalWay& Way() const { return std::get<1>(GetParam()); }
+
+  // A table below every score a game makes, so that any entry shows.
+  void SetUp() override {
+    SwayTest::SetUp();
+    if (IsSkipped()) return;
+    FSway->Session().User().WriteFile(HighScoreFile(), LowTable);
+  }
+
+  int TakeTheWay() {
+    TakeWay(Way(), FProgram->Pid(), [&] { FSway->EndCompositor(); });
+    return FProgram->WaitForExit(ExitTimeout);
+  }
+};
+
+TEST_P(SignalOnSway, WhileTheEndMessageIsOpenEntersTheScoreOnce) {
+  std::optional<ScreenGame> game;
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal(game));
+  const int score = PlayToTheMessage(*game);
+  ASSERT_FALSE(HasFailure());
+  const int code = TakeTheWay();
+  EXPECT_TRUE(ExitCodesOf(Way()).contains(code)) << "exit code " << code << "\n"
+                                                 << FProgram->Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTableAfterEntry(score)) << "score " << score;
+}
+
+TEST_P(SignalOnSway, DuringAGameEntersNothing) {
+  std::optional<ScreenGame> game;
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal(game));
+  ASSERT_EQ(game->PlayMove(), "");
+  const int code = TakeTheWay();
+  EXPECT_TRUE(ExitCodesOf(Way()).contains(code)) << "exit code " << code << "\n"
+                                                 << FProgram->Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SignalOnSway,
+                         ::testing::Combine(::testing::Values(true, false),
+                                            ::testing::ValuesIn(SignalWays)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Native" : "XWayland") +
+                                  std::get<1>(info.param).Name;
                          });
 
 // The game's output and exit code when it starts with no compositor to be had: the named

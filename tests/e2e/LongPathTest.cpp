@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
+#include "tests/harness/XDesktop.h"
 #include "tests/support/HighScoreTables.h"
 #include "tools/FileBytes.h"
 
@@ -173,6 +175,66 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(moved / "plinkar.hs"), TableAfterEntries({score})) << "score " << score;
   EXPECT_EQ(ReadFileBytes(ProgramFolder() / "plinkar.hs"), decoy);
+}
+
+// A folder name of 200 bytes in the table's path, a word wider than half the screen: the message
+// that names the table breaks it, and stays on the screen.
+TEST_F(LongPath, AMessageNamingTheTableFitsTheScreen) {
+  const fs::path folder = Folder() / std::string(200, 'W');
+  const fs::path program = CopyProgram(PLINKAR_PROGRAM, folder, {});
+  // The list refuses a FIFO, and the message names it.
+  ASSERT_EQ(::mkfifo((folder / "plinkar.hs").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(Start({.Program = program}));
+  // The message as it stands once it has the keyboard: it may show at another size first.
+  std::optional<DesktopWindow> message, before;
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+    before = message;
+    message = Game().FindMessage();
+    return message && message->Focused && before && before->Content == message->Content;
+  })) << "no message about the table";
+  EXPECT_GE(message->Content.X, 0);
+  EXPECT_LE(message->Content.X + message->Content.Width, XSession::ScreenWidth)
+      << "the message is " << message->Content.Width
+      << " pixels wide, at x = " << message->Content.X;
+  ASSERT_EQ(Game().CloseMessage(), "");
+  EXPECT_EQ(Close(), 0) << Program().Output();
+}
+
+// The program's folder deeper than the system reports, below a folder the player may pass but not
+// list (mode 711), so that its path cannot be found again; the table a FIFO, which the list
+// refuses. The message names the table by the path the game was started through: a path of
+// some 4500 bytes takes dozens of lines, where "/proc/self/fd/N/plinkar.hs" would take one.
+TEST(LongPathAsAPlayer, AMessageNamesTheTableByAPathAPersonCanRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
+  XDesktop desktop(XDesktop::Manager::Bare);
+  UserSession& session = desktop.Session();
+  session.CopyProgram(PLINKAR_PROGRAM);
+  const fs::path locked = session.WorkFolder() / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const fs::path open = session.User().OwnedFolder(locked / "open", fs::perms::owner_all);
+  const std::string script =
+      "chdir '" + open.string() + "' or die; " +
+      DescentScript(
+          "symlink(\"$half/Plinkar\", 'L2') or die if $_ == " + std::to_string(Half) + ";",
+          "require POSIX; POSIX::mkfifo('plinkar.hs', 0644) or die; for (1.." +
+              std::to_string(Depth) +
+              ") { chdir '..' or die; } symlink(\"$half/L2\", 'L1') or die; exec "
+              "'./L1' or die;");
+  const std::unique_ptr<ChildProcess> program =
+      session.Start({"perl", "-e", script, (session.ProgramFolder() / "Plinkar").string()},
+                    "program.log", {"SDL_AUDIODRIVER=dummy"});
+  ScreenGame game(desktop, *program);
+  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
+  std::optional<DesktopWindow> message, before;
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
+    before = message;
+    message = game.FindMessage();
+    return message && message->Focused && before && before->Content == message->Content;
+  })) << "no message about the table";
+  const int lineHeight = 14;  // the design's font, 9 points, and the spacing of its lines
+  EXPECT_GT(message->Content.Height, 20 * lineHeight)
+      << "the message is " << message->Content.Height << " pixels high: it names no long path";
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // A game whose end message is open when the session ends under it: the score still enters the
-// table, once, and a game that has not ended enters nothing.
+// table, once, and a game that has not ended enters nothing. The session ends by its display,
+// by the session manager's request, or by a signal, and the game ends with the status the way
+// out gives it.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "tests/e2e/EndingSignalWays.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/SessionManager.h"
 #include "tests/support/HighScoreTables.h"
+#include "tests/support/WindowDesign.h"
 #include "tools/FileBytes.h"
 
 namespace {
@@ -27,6 +31,13 @@ class SessionEnd : public ScreenTest {
   }
 
   fs::path HighScoreFile() const { return ProgramFolder() / "plinkar.hs"; }
+
+  // A table below every score a game makes, so that any entry shows.
+  void StartWithLowTable(const ScreenLaunch& launch = {}) {
+    PlaceProgram();
+    std::ofstream(HighScoreFile(), std::ios::binary) << LowTable;
+    StartAndDeal(launch);
+  }
 
   // Plays to the end message; the score it ends with.
   int PlayToTheMessage(std::optional<DesktopWindow>& message) {
@@ -60,15 +71,11 @@ TEST_F(SessionEnd, TheServerEndingWhileTheMessageIsOpenEntersTheScoreOnce) {
 
 // The table's entries all lie below any score a move makes, so an entry would show.
 TEST_F(SessionEnd, TheServerEndingDuringAGameEntersNothing) {
-  std::string low;
-  for (int rank = 1; rank <= 9; ++rank) low += std::to_string(rank) + ". 100 - Low\r\n";
-  PlaceProgram();
-  std::ofstream(HighScoreFile(), std::ios::binary) << low;
-  ASSERT_NO_FATAL_FAILURE(StartAndDeal());
+  ASSERT_NO_FATAL_FAILURE(StartWithLowTable());
   ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
   X().EndServer();
   EXPECT_EQ(Program().WaitForExit(ExitTimeout), 1) << Program().Output();
-  EXPECT_EQ(ReadFileBytes(HighScoreFile()), low);
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTable);
 }
 
 // The session manager asks the game to save, as at a logout, while the end message is open:
@@ -88,5 +95,141 @@ TEST_F(SessionEnd, ALogoutWhileTheMessageIsOpenEntersTheScoreOnce) {
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
 }
+
+// The list shows the table the session manager's save made, while the message is still open: a
+// logout cancelled then leaves no score that looks lost. A copy started afterwards reads the
+// same table from the file and shows the same list.
+TEST_F(SessionEnd, TheListShowsTheEntryALogoutMade) {
+  SessionManager manager;
+  ASSERT_NO_FATAL_FAILURE(StartWithLowTable({.Set = {manager.Address()}}));
+  ASSERT_TRUE(manager.HasClient()) << "the game did not register with the session manager";
+  std::optional<DesktopWindow> message;
+  const int score = PlayToTheMessage(message);
+  ASSERT_TRUE(message);
+  const Grab before = Game().GrabSidePanel(HighScoreList);
+  manager.AskToSave();
+  ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return manager.SavesDone() == 1; }))
+      << "the game never told its save was done";
+  ASSERT_EQ(ReadFileBytes(HighScoreFile()), LowTableAfterEntry(score)) << "score " << score;
+  std::optional<Grab> shown;
+  EXPECT_TRUE(WaitUntil(StepTimeout, [&] {
+    shown = Game().GrabSidePanel(HighScoreList);
+    return shown != before;
+  })) << "the list still shows the table from before the entry";
+  ASSERT_TRUE(Game().FindMessage()) << "the save closed the message";
+  ASSERT_EQ(Game().CloseMessage(), "");
+  EXPECT_EQ(Close(), 0) << Program().Output();
+
+  ASSERT_NO_FATAL_FAILURE(Start({.Name = "afterwards"}));
+  ASSERT_TRUE(CopyAt(1).Game->WaitForPicture()) << "the second copy's board never showed";
+  // The list has the focus at start, and its caret would show; START GAME takes it.
+  ASSERT_EQ(CopyAt(1).Game->TabToStart(), "");
+  const Grab fresh = CopyAt(1).Game->GrabSidePanel(HighScoreList);
+  if (fresh != shown) {
+    shown->SavePpm(Folder() / "list-after-the-save.ppm");
+    fresh.SavePpm(Folder() / "list-afterwards.ppm");
+    ADD_FAILURE() << "the list does not show the table in the file; see the pictures in "
+                  << Folder();
+  }
+}
+
+class SignalAtTheSessionEnd : public SessionEnd, public ::testing::WithParamInterface<SignalWay> {
+ protected:
+  // Takes the way and returns the game's exit code.
+  int TakeTheWay() {
+    TakeWay(GetParam(), Program().Pid(), [&] { X().EndServer(); });
+    return Program().WaitForExit(ExitTimeout);
+  }
+};
+
+// The score on screen enters once, and the game ends as the signal ends a program.
+TEST_P(SignalAtTheSessionEnd, WhileTheEndMessageIsOpenEntersTheScoreOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartWithLowTable());
+  std::optional<DesktopWindow> message;
+  const int score = PlayToTheMessage(message);
+  ASSERT_TRUE(message);
+  const int code = TakeTheWay();
+  EXPECT_TRUE(ExitCodesOf(GetParam()).contains(code)) << "exit code " << code << "\n"
+                                                      << Program().Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTableAfterEntry(score)) << "score " << score;
+}
+
+TEST_P(SignalAtTheSessionEnd, DuringAGameEntersNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartWithLowTable());
+  ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
+  const int code = TakeTheWay();
+  EXPECT_TRUE(ExitCodesOf(GetParam()).contains(code)) << "exit code " << code << "\n"
+                                                      << Program().Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SignalAtTheSessionEnd, ::testing::ValuesIn(SignalWays),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class AfterTheEntry;
+
+// A way out of a game whose ending was entered already, as its message closed, and the exit code
+// the game ends with.
+struct EnteredWay {
+  const char* Name;
+  std::function<void(AfterTheEntry& test, SessionManager& manager)> Leave;
+  int ExitCode;
+};
+void PrintTo(const EnteredWay& way, std::ostream* out) {
+  *out << way.Name;
+}
+
+class AfterTheEntry : public SessionEnd,
+                      public ::testing::WithParamInterface<std::tuple<EnteredWay, bool>> {
+ public:
+  void RequestClose() { CopyAt(0).Screen.CloseMainWindowOf(Program()); }
+  void EndDisplay() { X().EndServer(); }
+  void Signal(int signal) { ::kill(Program().Pid(), signal); }
+};
+
+const EnteredWay EnteredWays[] = {
+    {"WindowClose", [](AfterTheEntry& test, SessionManager&) { test.RequestClose(); }, 0},
+    {"Sigterm", [](AfterTheEntry& test, SessionManager&) { test.Signal(SIGTERM); }, 128 + SIGTERM},
+    {"DisplayEnd", [](AfterTheEntry& test, SessionManager&) { test.EndDisplay(); }, 1},
+    // The game goes on after a logout's save; its window is closed afterwards.
+    {"LogoutSave",
+     [](AfterTheEntry& test, SessionManager& manager) {
+       manager.AskToSave();
+       EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return manager.SavesDone() == 1; }))
+           << "the game never told its save was done";
+       test.RequestClose();
+     },
+     0},
+};
+
+// The score entered when the message closed stands once, whichever way the game is left then;
+// and a second game of the same run, left in its middle, enters nothing more.
+TEST_P(AfterTheEntry, TheScoreStandsOnce) {
+  const auto& [way, secondGame] = GetParam();
+  SessionManager manager;
+  ASSERT_NO_FATAL_FAILURE(StartWithLowTable({.Set = {manager.Address()}}));
+  std::optional<DesktopWindow> message;
+  const int score = PlayToTheMessage(message);
+  ASSERT_TRUE(message);
+  ASSERT_EQ(Game().CloseMessage(), "");
+  ASSERT_TRUE(WaitUntil(
+      StepTimeout, [&] { return ReadFileBytes(HighScoreFile()) == LowTableAfterEntry(score); }))
+      << "the score " << score << " did not enter as the message closed";
+  if (secondGame) {
+    ASSERT_TRUE(Game().Deal(FBoard, StepTimeout)) << "START GAME dealt no second board";
+    ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
+  }
+  way.Leave(*this, manager);
+  EXPECT_EQ(Program().WaitForExit(ExitTimeout), way.ExitCode) << Program().Output();
+  EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTableAfterEntry(score)) << "score " << score;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AfterTheEntry,
+                         ::testing::Combine(::testing::ValuesIn(EnteredWays),
+                                            ::testing::Values(false, true)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) +
+                                  (std::get<1>(info.param) ? "InASecondGame" : "AtTheEnd");
+                         });
 
 }  // namespace

@@ -35,6 +35,8 @@ SessionManager::~SessionManager() {
   FStopping = true;
   FThread.join();
   const std::lock_guard lock(FMutex);
+  // A client that ended without saying goodbye (killed, or its display gone) leaves its state.
+  for (SmsConn client : FClientConnections) SmsCleanUp(client);
   for (IceConn connection : FConnections) IceCloseConnection(connection);
   IceFreeListenObjs(FListenerCount, FListeners);
 }

@@ -18,7 +18,8 @@ bool AnswerOpenDialog(Qt::Key key, AnsweredDialog* seen,
   if (auto* box = qobject_cast<QMessageBox*>(dialog))
     answer.text = box->text();
   else if (auto* label = dialog->findChild<QLabel*>())
-    answer.text = label->text();
+    // What it says, without the zero-width spaces that let a long word break.
+    answer.text = label->text().remove(QChar(0x200B));
   if (seen) *seen = answer;
   if (onOpen) onOpen(answer);
   QTest::keyClick(dialog, key);

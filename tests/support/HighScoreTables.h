@@ -29,3 +29,18 @@ inline std::string TableAfterEntries(std::vector<int> scores,
     table += std::to_string(rank) + ". " + std::to_string(all[rank - 1]) + " - Vostel\r\n";
   return table;
 }
+
+// A table whose every entry lies below any score a move makes, so that any entry shows: it goes
+// to the top.
+inline const std::string LowTable = [] {
+  std::string table;
+  for (int rank = 1; rank <= 9; ++rank) table += std::to_string(rank) + ". 100 - Low\r\n";
+  return table;
+}();
+
+// LowTable after the entry of `score` by the design's player.
+inline std::string LowTableAfterEntry(int score) {
+  std::string table = "1. " + std::to_string(score) + " - Vostel\r\n";
+  for (int rank = 2; rank <= 9; ++rank) table += std::to_string(rank) + ". 100 - Low\r\n";
+  return table;
+}

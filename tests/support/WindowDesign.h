@@ -64,3 +64,4 @@ constexpr Rect SidePanel = PlaceOf("Panel3");
 constexpr Rect StartButton = PlaceOf("bStart");
 constexpr Rect ColourSpinner = PlaceOf("SpinEdit1");
 constexpr Rect SoundCheckBox = PlaceOf("xSound");
+constexpr Rect HighScoreList = PlaceOf("Memo1");

@@ -48,11 +48,15 @@ class Folders {
     FHeld.push_back(std::make_unique<FolderDescriptor>(path));
     return FHeld.back()->Dir();
   }
-  // A chain of `Depth` nested folders below the folder, each made from the one above, as no
-  // path string of that length would pass; the innermost one's path through its descriptor,
-  // and its own path.
-  std::pair<std::string, std::string> Deep() {
+  // A chain of `Depth` nested folders below the folder, or below its folder `under`, each made
+  // from the one above, as no path string of that length would pass; the innermost one's path
+  // through its descriptor, and its own path.
+  std::pair<std::string, std::string> Deep(const std::string& under = {}) {
     std::string path = Path();
+    if (!under.empty()) {
+      path += "/" + under;
+      fs::create_directory(path);
+    }
     int dir = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     for (int i = 0; i < Depth; ++i) {
       EXPECT_EQ(::mkdirat(dir, Step.c_str(), 0755), 0);
@@ -136,24 +140,59 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A folder on the way that the player may pass but not read hides the names below it. The
-// system still names a folder below it; one too deep for the system to report is then shown
-// as it was reached, and finding that out never hangs.
+// The descriptor's number in a path through it.
+int DescriptorIn(const std::string& reached) {
+  return std::stoi(reached.substr(std::string("/proc/self/fd/").size()));
+}
+
+// A folder on the way that the player may pass but not read (mode 711) hides the names below
+// it. The system still names a folder below it; one too deep for the system to report is named
+// by the path it was found by, and finding that out never hangs. A folder found by no path kept
+// is shown as it was reached; so is one whose descriptor now holds another folder.
 TEST(ShownPath, AFolderOnTheWayThatCannotBeReadHidesOnlyWhatTheSystemCannotName) {
   Folders folders;
   const std::string locked = folders.Path() + "/locked";
   fs::create_directories(locked + "/game");
   const std::string near = folders.Held(locked + "/game") + "plinkar.hs";
-  const std::string deep = folders.Deep().first + "plinkar.hs";
-  std::string halfWay = folders.Path();
-  for (int i = 0; i < Depth / 2; ++i) halfWay += "/" + Step;
-  for (const std::string& folder : {locked, halfWay}) ::chmod(folder.c_str(), 0111);
+  const auto [deepHeld, deepPath] = folders.Deep();
+  const std::string deep = deepHeld + "plinkar.hs";
+  KeepFoundPath(DescriptorIn(deep), deepPath);
+  const std::string unkept = folders.Deep("unkept").first + "plinkar.hs";
+  const std::string other = folders.Held(folders.Path()) + "plinkar.hs";
+  KeepFoundPath(DescriptorIn(other), "/somewhere/else");
+  for (const std::string& folder : {locked, folders.Path()}) ::chmod(folder.c_str(), 0711);
   {
     UnprivilegedUser nobody;
     EXPECT_EQ(ShownPath(near), locked + "/game/plinkar.hs");
-    EXPECT_EQ(ShownPath(deep), deep);
+    EXPECT_EQ(ShownPath(deep), deepPath + "/plinkar.hs");
+    EXPECT_EQ(ShownPath(unkept), unkept);
+    EXPECT_EQ(ShownPath(other), folders.Path() + "/plinkar.hs");
   }
-  for (const std::string& folder : {locked, halfWay}) ::chmod(folder.c_str(), 0755);
+  for (const std::string& folder : {locked, folders.Path()}) ::chmod(folder.c_str(), 0755);
+}
+
+// A path kept for a descriptor that was closed since is not given to the folder opened under
+// the same number.
+TEST(ShownPath, APathKeptForAClosedDescriptorNamesNoOtherFolder) {
+  Folders folders;
+  fs::create_directories(folders.Path() + "/first");
+  const std::string deep = folders.Deep("second").first;
+  int number = -1;
+  {
+    FolderDescriptor first(folders.Path() + "/first");
+    number = DescriptorIn(first.Dir());
+    KeepFoundPath(number, "/kept/for/first");
+  }
+  // The deep folder under the number the first one had.
+  ASSERT_EQ(::dup2(DescriptorIn(deep), number), number);
+  const std::string reached = "/proc/self/fd/" + std::to_string(number) + "/plinkar.hs";
+  ::chmod(folders.Path().c_str(), 0711);
+  {
+    UnprivilegedUser nobody;
+    EXPECT_EQ(ShownPath(reached), reached);
+  }
+  ::chmod(folders.Path().c_str(), 0755);
+  ::close(number);
 }
 
 }  // namespace

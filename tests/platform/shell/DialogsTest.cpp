@@ -167,6 +167,23 @@ TEST(MessageWindowLayout, WrapsALongTextAtHalfTheScreen) {
   }
 }
 
+// A word wider than half the screen, a long folder name in a path, breaks inside itself, so the
+// window stays on the screen; the text still reads as it was given.
+TEST(MessageWindowLayout, BreaksAWordWiderThanHalfTheScreen) {
+  const std::string text = "Cannot open file /home/player/" + std::string(200, 'W') + "/plinkar.hs";
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (bool error : {false, true}) {
+    SCOPED_TRACE(error ? "error display" : "message");
+    const MessageLayout seen = MeasureWhileOpen([&] { ShowWindow(error, text); });
+    EXPECT_LE(seen.text.width(), screen.width() / 2);
+    EXPECT_LE(seen.window.width(), screen.width());
+    AnsweredDialog answered;
+    AnswerNextDialog(&answered);
+    ShowWindow(error, text);
+    EXPECT_EQ(answered.text.toStdString(), error ? text + "." : text);
+  }
+}
+
 // After a message the window that was active is active again, with the focus where it was.
 TEST(MessageWindow, GivesTheFocusBack) {
   TForm form("Focused");
