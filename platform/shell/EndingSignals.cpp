@@ -16,6 +16,7 @@ constexpr int Ending[] = {SIGTERM, SIGHUP, SIGINT};
 // The handler writes the signal's number into the pipe, and the event loop reads it there.
 int Pipe[2] = {-1, -1};
 std::atomic<int> Watches = 0;
+std::atomic<int> Received = 0;  // the first ending signal that came
 
 void EndByDefault(int signal) {
   ::signal(signal, SIG_DFL);
@@ -24,11 +25,13 @@ void EndByDefault(int signal) {
   sigaddset(&only, signal);
   pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(signal);
-  _exit(128 + signal);  // the default action has ended the program; this is only a backstop
+  _exit(128 + signal);  // the default action ends the program; this is never reached
 }
 
 void TellTheLoop(int signal) {
   if (Watches == 0) EndByDefault(signal);
+  int none = 0;
+  Received.compare_exchange_strong(none, signal);
   const int saved = errno;
   const auto number = static_cast<unsigned char>(signal);
   // A full pipe holds signals enough: one is all the loop needs.
@@ -73,4 +76,8 @@ void TEndingSignals::EndBySignal() {
   FNotifier->setEnabled(false);  // the signals that follow wait in the pipe
   FBeforeTheEnd();
   EndByDefault(number);
+}
+
+void EndByReceivedSignal() {
+  if (const int signal = Received.load(); signal != 0) EndByDefault(signal);
 }

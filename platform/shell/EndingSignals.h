@@ -12,7 +12,7 @@ class QSocketNotifier;
 // its default action does, so a shell sees the game killed by it. A second signal while
 // `beforeTheEnd` runs does not cut it short. Without a watch, the signals act as by default.
 // A signal that comes while the program is already on its way out (its display went away, say)
-// does not cut that way's save short; the program then ends as that way ends it.
+// waits for that way's save, and then ends the program (EndByReceivedSignal).
 class TEndingSignals {
  public:
   explicit TEndingSignals(std::function<void()> beforeTheEnd);
@@ -26,3 +26,7 @@ class TEndingSignals {
   std::function<void()> FBeforeTheEnd;
   std::unique_ptr<QSocketNotifier> FNotifier;
 };
+
+// Ends the program as the first ending signal it received would have, if one came; returns
+// when none did.
+void EndByReceivedSignal();

@@ -27,8 +27,11 @@ bool SaveNow() {
   return watch && watch->Save();
 }
 
+// A signal that came on the way out ends the program once the save is done, as it would have
+// ended it had it come a moment earlier.
 void SaveOnTheWayOut() {
   SaveNow();
+  EndByReceivedSignal();
 }
 
 // The Wayland platform ends the program at once (_exit) when its compositor goes away, right
@@ -39,8 +42,10 @@ bool EndsTheProgram(QtMsgType type, const QString& text) {
 }
 
 void SaveBeforeTheEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (EndsTheProgram(type, text)) SaveNow();
+  if (!EndsTheProgram(type, text)) return PassedOn(type, context, text);
+  SaveNow();
   PassedOn(type, context, text);
+  EndByReceivedSignal();
 }
 
 // The X platform ends the program through exit() when its server goes away, which runs the

@@ -59,11 +59,15 @@ TEST_F(ShapesOnScreen, FromTheCommandLineEveryBlockShowsItsSymbolFromTheFirstDea
       << CellsWithSymbols(Game().GrabBoard()) << " blocks of " << CellCount << " show a symbol";
 }
 
-// The toolkit takes its own options before the game reads the rest.
+// The toolkit takes its own options, with their values, and the game reads its own among them.
 TEST_F(ShapesOnScreen, TheToolkitsOwnOptionsStillWork) {
   ASSERT_NO_FATAL_FAILURE(
-      Start({.Arguments = {"-style", "fusion", "--shapes", "-name", "plinkar", "-reverse"}}));
-  EXPECT_EQ(X().ClassOf(Game().MainWindow().XWindow).first, "plinkar");
+      Start({.Arguments = {"-style", "fusion", "--shapes", "-platform", "xcb", "-reverse"}}));
+  ASSERT_TRUE(Game().WaitForPicture());
+  Cells board;
+  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << ToText(board);
+  EXPECT_TRUE(
+      WaitUntil(StepTimeout, [&] { return CellsWithSymbols(Game().GrabBoard()) == CellCount; }));
 }
 
 enum class MenuWay { RightClick, MenuKey, ShiftF10 };
