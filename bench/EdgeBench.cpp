@@ -11,7 +11,6 @@
 #include <QClipboard>
 #include <QTest>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +22,7 @@
 #include "platform/shell/EventBoundary.h"
 #include "scores/HighScoreTable.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tools/FileBytes.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -34,7 +34,7 @@ double PeakMiB() {
 }
 
 void MakeTable(const std::string& path, const std::string& start, off_t size) {
-  std::ofstream(path, std::ios::binary) << start;
+  WriteFileBytes(path, start);
   if (::truncate(path.c_str(), size) != 0) std::perror(path.c_str());
 }
 

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <stdexcept>
 
 #include "tests/support/HighScoreTables.h"
+#include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -14,10 +14,12 @@ namespace {
 
 void WriteRepeated(const fs::path& file, const std::string& start, const std::string& piece,
                    std::size_t bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << start;
-  for (std::size_t written = 0; written < bytes; written += piece.size()) out << piece;
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+  WriteFileBytes(file, start);
+  // A mebibyte's worth of pieces at a time: the files reach hundreds of them.
+  std::string pieces;
+  while (pieces.size() < (std::size_t{1} << 20)) pieces += piece;
+  for (std::size_t written = 0; written < bytes; written += pieces.size())
+    WriteFileBytes(file, pieces, FileWrite::Append);
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ void PlaceOddTable(const std::string& kind, const fs::path& folder) {
   } else if (kind == "folder") {
     fs::create_directory(table);
   } else if (kind == "1g-sparse") {
-    std::ofstream(table, std::ios::binary) << DefaultTable;
+    WriteFileBytes(table, DefaultTable);
     if (::truncate(table.c_str(), off_t{1} << 30) != 0)
       throw std::runtime_error("cannot make a sparse file");
   } else if (kind == "100m") {

@@ -2,25 +2,20 @@
 
 #include "assets/maker/AssetMaker.h"
 
+#include "tools/FileBytes.h"
+
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 // Writes through a temporary file so a failed step never leaves a half-written output that a
 // later build would take as up to date.
-void WriteFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+void WriteOutput(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::path temporary = file;
   temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot create " + temporary.string());
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-  }
+  WriteFileBytes(temporary, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   std::filesystem::rename(temporary, file);
 }
 

@@ -31,4 +31,4 @@ void MakeEmbeddedSource(const std::filesystem::path& cpp,
 
 // Writes the file whole or not at all; the steps read theirs with ReadFileBytes of
 // tools/FileBytes.h.
-void WriteFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+void WriteOutput(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

@@ -26,5 +26,5 @@ void MakeEmbeddedSource(const std::filesystem::path& cpp,
     text += symbol;
     text += ";\n\n";
   }
-  WriteFileBytes(cpp, std::vector<std::uint8_t>(text.begin(), text.end()));
+  WriteOutput(cpp, std::vector<std::uint8_t>(text.begin(), text.end()));
 }

@@ -115,7 +115,7 @@ void WritePng(const QImage& image, const std::filesystem::path& png) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) throw std::runtime_error("cannot encode " + png.string());
-  WriteFileBytes(png, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  WriteOutput(png, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 std::string SvgColour(QRgb colour) {
@@ -191,7 +191,7 @@ void Append(std::vector<std::uint8_t>& bytes, std::uint32_t word) {
 void MakeIcons(const std::filesystem::path& folder, const std::vector<int>& sizes) {
   for (int size : sizes) WritePng(DrawIcon(size), folder / (std::to_string(size) + ".png"));
   const std::string svg = DrawScalableIcon();
-  WriteFileBytes(folder / "scalable.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
+  WriteOutput(folder / "scalable.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
 }
 
 void MakeIconPixels(const std::filesystem::path& pixels,
@@ -207,5 +207,5 @@ void MakeIconPixels(const std::filesystem::path& pixels,
     // Each picture starts on a whole word, where the program reads its words in place.
     bytes.resize((bytes.size() + 3) / 4 * 4);
   }
-  WriteFileBytes(pixels, bytes);
+  WriteOutput(pixels, bytes);
 }

@@ -260,7 +260,7 @@ void RejectOnWarning(j_common_ptr info, int level) {
 
 void MakePicture(const std::filesystem::path& jpeg) {
   std::vector<std::uint8_t> rgb = Render();
-  WriteFileBytes(jpeg, Encode(rgb));
+  WriteOutput(jpeg, Encode(rgb));
 }
 
 void CheckPicture(const std::filesystem::path& jpeg) {

@@ -130,8 +130,8 @@ std::vector<std::uint8_t> Wave(const Samples& samples) {
 
 void MakeSounds(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  WriteFileBytes(folder / MoveCue, Wave(Floop()));
-  WriteFileBytes(folder / DarkMoveCue, Wave(Pop()));
-  WriteFileBytes(folder / WonCue, Wave(Fanfare()));
-  WriteFileBytes(folder / LostCue, Wave(Lament()));
+  WriteOutput(folder / MoveCue, Wave(Floop()));
+  WriteOutput(folder / DarkMoveCue, Wave(Pop()));
+  WriteOutput(folder / WonCue, Wave(Fanfare()));
+  WriteOutput(folder / LostCue, Wave(Lament()));
 }

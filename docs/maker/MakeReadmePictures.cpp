@@ -20,6 +20,7 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
+#include "tests/harness/StillPicture.h"
 #include "tests/harness/WindowManager.h"
 #include "tests/harness/XScreen.h"
 #include "tests/harness/XSession.h"
@@ -71,15 +72,9 @@ class PictureRun {
   Grab Settled(const std::function<Grab()>& grab) {
     const WindowGeometry window = FGame->Geometry();
     FX.MovePointer(window.X + RestX, window.Y + RestY);
-    std::optional<Grab> last, now;
-    if (!WaitUntil(StepTimeout, [&] {
-          now = grab();
-          const bool same = last == now;
-          last = now;
-          return same;
-        }))
-      Fail("the window never settled");
-    return *now;
+    const std::optional<Grab> still = WaitForStillPicture(StepTimeout, grab);
+    if (!still) Fail("the window never settled");
+    return *still;
   }
   [[noreturn]] void Fail(const std::string& what) const {
     throw std::runtime_error(what + "; the program's output:\n" + FProgram->Output());

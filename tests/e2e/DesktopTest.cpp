@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
+#include "tests/harness/StillPicture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WindowDesign.h"
 #include "tools/FileBytes.h"
@@ -154,15 +154,11 @@ class OnDesktop : public ScreenTest, public ::testing::WithParamInterface<Deskto
     const WindowGeometry framed = WaitUntilCentred(message);
     EXPECT_TRUE(Centred(framed)) << "the message stands at " << Describe(framed);
     const WindowGeometry box = X().GeometryOf(message);
-    // Judged once it is painted: two grabs in a row alike.
-    std::optional<Grab> shot;
-    int lines = -1;
-    WaitUntil(StepTimeout, [&] {
-      shot = X().GrabArea(message, 0, 0, box.Width, box.Height);
-      const int before = lines;
-      lines = TextLines(*shot);
-      return lines > 0 && lines == before;
-    });
+    // Judged once it is painted and stands still.
+    const std::optional<Grab> shot = WaitForStillPicture(
+        StepTimeout, [&] { return X().GrabArea(message, 0, 0, box.Width, box.Height); },
+        [](const Grab& painted) { return TextLines(painted) > 0; });
+    ASSERT_TRUE(shot) << "the message never showed its text standing still";
     EXPECT_EQ(TextLines(*shot), 1) << "the message is not one line of text";
     // Room for the seven letters of the caption in a bold title font (some 60 pixels) beside a
     // title bar's icon and three buttons (some 90).
@@ -285,7 +281,7 @@ TEST_P(WithoutDisplay, SaysSoInOneLine) {
   TemporaryFolder folder;
   const fs::path output = folder.Path() / "output.log";
   // A regular file where a socket should be.
-  std::ofstream(folder.Path() / "not-a-socket") << "no compositor here\n";
+  WriteFileBytes(folder.Path() / "not-a-socket", "no compositor here\n");
   fs::permissions(folder.Path(), fs::perms::owner_all);
   if (c.asAnotherUser && geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   std::vector<std::string> set;

@@ -17,6 +17,7 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
+#include "tests/harness/StillPicture.h"
 #include "tests/harness/SwaySession.h"
 #include "tests/harness/WestonSession.h"
 #include "tests/harness/XDesktop.h"
@@ -60,14 +61,12 @@ bool Painted(const Grab& dialog) {
 // Waits until `shows` holds and the screen stands still: the same picture before and after
 // it, so the windows it read are where they stay, not where the desktop first put them.
 bool WaitUntilSettled(GameScreen& screen, const std::function<bool()>& shows) {
-  std::optional<Grab> shown;
-  return WaitUntil(StartTimeout, [&] {
-    if (!shows()) return false;
-    const Grab now = screen.GrabScreen();
-    const bool settled = shown == now;
-    shown = now;
-    return settled;
-  });
+  return WaitForStillPicture(StartTimeout,
+                             [&]() -> std::optional<Grab> {
+                               if (!shows()) return std::nullopt;
+                               return screen.GrabScreen();
+                             })
+      .has_value();
 }
 
 // Letters differ from a title bar's own colour by more than this in brightness, also the grey

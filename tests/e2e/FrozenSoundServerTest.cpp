@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 
 #include "tests/harness/ScreenBoard.h"
@@ -44,7 +43,7 @@ TEST_P(FrozenSoundServer, TheScoreEntersAndTheGameEndsWithTheDisplay) {
   const bool deviceOpen = GetParam();
   PlaceProgram();
   const auto table = ProgramFolder() / "plinkar.hs";
-  std::ofstream(table, std::ios::binary) << LowTable;
+  WriteFileBytes(table, LowTable);
   ASSERT_NO_FATAL_FAILURE(Start({.Set = FServer->ClientSettings()}));
   ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed";
   Game().TypeColourCount(9);

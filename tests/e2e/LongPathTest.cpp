@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,7 +165,7 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   fs::rename(ProgramFolder(), moved);
   fs::create_directory(ProgramFolder());
   const std::string decoy = TableAfterEntries({5000});
-  std::ofstream(ProgramFolder() / "plinkar.hs", std::ios::binary) << decoy;
+  WriteFileBytes(ProgramFolder() / "plinkar.hs", decoy);
 
   const std::optional<DesktopWindow> message = Game().PlayToTheEnd(board, StepTimeout);
   ASSERT_TRUE(message) << "the game showed no end message:\n" << ToText(board);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/e2e/EndingSignalWays.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
@@ -35,7 +33,7 @@ class SessionEnd : public ScreenTest {
   // A table below every score a game makes, so that any entry shows.
   void StartWithLowTable(const ScreenLaunch& launch = {}) {
     PlaceProgram();
-    std::ofstream(HighScoreFile(), std::ios::binary) << LowTable;
+    WriteFileBytes(HighScoreFile(), LowTable);
     StartAndDeal(launch);
   }
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -94,7 +93,7 @@ class SystemWideInstall : public ::testing::TestWithParam<InstallCase> {
     session.CopyProgram(PLINKAR_PROGRAM, Sounds::Beside, UserSession::Install::SystemWide);
     if (const auto rights = GetParam().beside) {
       const fs::path table = session.ProgramFolder() / "plinkar.hs";
-      std::ofstream(table, std::ios::binary) << StartingTable;
+      WriteFileBytes(table, StartingTable);
       fs::permissions(table, *rights);
     }
     FData = session.User().OwnedFolder(session.WorkFolder() / "data", fs::perms::owner_all);

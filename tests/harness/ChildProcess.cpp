@@ -173,3 +173,12 @@ int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout) {
   ChildProcess child(options);
   return child.WaitForExit(timeout);
 }
+
+std::string RunForOutput(const ChildOptions& options, std::chrono::milliseconds timeout) {
+  const int code = RunToEnd(options, timeout);
+  std::string output = ReadFileBytes(options.OutputFile);
+  if (code != 0)
+    throw std::runtime_error(options.Arguments.front() + " failed (" + std::to_string(code) +
+                             "): " + output);
+  return output;
+}

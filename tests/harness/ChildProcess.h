@@ -71,3 +71,6 @@ class ChildProcess {
 
 // Starts the program, waits for its end and returns its exit code.
 int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout);
+// Runs a tool to its end and returns what it printed, for the tools a test asks something of;
+// throws with that output when the tool fails.
+std::string RunForOutput(const ChildOptions& options, std::chrono::milliseconds timeout);

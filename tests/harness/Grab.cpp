@@ -1,6 +1,6 @@
 #include "tests/harness/Grab.h"
+#include "tools/FileBytes.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,13 +16,10 @@ Rgb24 Grab::At(int x, int y) const {
 }
 
 void Grab::SavePpm(const std::filesystem::path& file) const {
-  std::ofstream out(file, std::ios::binary);
-  out << "P6\n" << FWidth << ' ' << FHeight << "\n255\n";
-  for (Rgb24 p : FPixels) {
-    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8),
-                         static_cast<char>(p)};
-    out.write(rgb, 3);
-  }
+  std::string ppm = "P6\n" + std::to_string(FWidth) + ' ' + std::to_string(FHeight) + "\n255\n";
+  for (Rgb24 p : FPixels)
+    ppm += {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+  WriteFileBytes(file, ppm);
 }
 
 Grab ReadPpm(const std::string& bytes) {

@@ -60,11 +60,7 @@ std::vector<DesktopWindow> NestedCompositor::WindowsOf(ChildProcess& program) {
 
 std::string NestedCompositor::RunInSession(const std::vector<std::string>& command) const {
   const fs::path log = FSession.WorkFolder() / "tool.log";
-  const int code = RunToEnd(
+  return RunForOutput(
       {FSession.InSession(command, {"WAYLAND_DISPLAY=" + FWaylandDisplay}), "/", log, {}, {}},
       screen_waits::StepTimeout);
-  std::string output = ReadFileBytes(log);
-  if (code != 0)
-    throw std::runtime_error(command.front() + " failed (" + std::to_string(code) + "): " + output);
-  return output;
 }

@@ -1,5 +1,6 @@
 #include "tests/harness/ScreenGame.h"
 
+#include "tests/harness/StillPicture.h"
 #include "tests/harness/WaitUntil.h"
 
 namespace fs = std::filesystem;
@@ -83,21 +84,19 @@ Grab ScreenGame::GrabSidePanel(const Rect& area) {
 // a desktop's own background has many colours too: the picture counts once the board panel's
 // black edge shows around it and it stands still where the window stands.
 std::optional<Grab> ScreenGame::WaitForPicture() {
-  std::optional<Grab> last;
-  if (!WaitUntil(StartTimeout, [&] {
-        const std::optional<DesktopWindow> main = FScreen.MainWindowOf(FProgram);
-        if (!main) return false;
-        const bool moved = !FMain || main->Content != FMain->Content;
-        FMain = main;
-        const Grab now = GrabBoard();
-        const bool still = last == now;
-        last = now;
-        return still && !moved && EdgeShows(now) && DistinctCentres(now) >= PictureColoursAtLeast &&
-               NoButtons(now);
-      }))
-    return std::nullopt;
-  FPicture = last;
-  return last;
+  // The window must stand still too: a desktop may move it after it maps.
+  const auto grabAtRest = [&]() -> std::optional<Grab> {
+    const std::optional<DesktopWindow> main = FScreen.MainWindowOf(FProgram);
+    if (!main) return std::nullopt;
+    const bool moved = FMain && main->Content != FMain->Content;
+    FMain = main;
+    if (moved) return std::nullopt;
+    return GrabBoard();
+  };
+  FPicture = WaitForStillPicture(StartTimeout, grabAtRest, [](const Grab& board) {
+    return EdgeShows(board) && DistinctCentres(board) >= PictureColoursAtLeast && NoButtons(board);
+  });
+  return FPicture;
 }
 
 std::string ScreenGame::Deal() {

@@ -90,18 +90,13 @@ void SwaySession::Click(int, int) {
 
 std::string SwaySession::Run(const std::vector<std::string>& arguments) const {
   const fs::path log = FSession.WorkFolder() / "tool.log";
-  const int code = RunToEnd({arguments,
-                             "/",
-                             log,
-                             {"XDG_RUNTIME_DIR=" + FSession.RuntimeFolder().string(),
-                              "WAYLAND_DISPLAY=" + FWaylandDisplay, "SWAYSOCK=" + FSwaySocket},
-                             {"DISPLAY"}},
-                            screen_waits::StepTimeout);
-  std::string output = ReadFileBytes(log);
-  if (code != 0)
-    throw std::runtime_error(arguments.front() + " failed (" + std::to_string(code) +
-                             "): " + output);
-  return output;
+  return RunForOutput({arguments,
+                       "/",
+                       log,
+                       {"XDG_RUNTIME_DIR=" + FSession.RuntimeFolder().string(),
+                        "WAYLAND_DISPLAY=" + FWaylandDisplay, "SWAYSOCK=" + FSwaySocket},
+                       {"DISPLAY"}},
+                      screen_waits::StepTimeout);
 }
 
 std::vector<SwayWindow> SwaySession::TreeOf(pid_t pid) const {

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "assets/SoundCues.h"
 #include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tools/FileBytes.h"
 
@@ -53,18 +53,16 @@ std::shared_ptr<const MachineWideLock> LockOfUser(const std::string& name) {
 const passwd* MadeUser(const std::string& name) {
   if (const passwd* user = getpwnam(name.c_str())) return user;
   const fs::path log = fs::temp_directory_path() / ("plinkar-useradd-" + name + ".log");
-  const int code = RunToEnd({{"useradd", "--system", "--user-group", "--no-create-home",
-                              "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin", name},
-                             "/",
-                             log,
-                             {},
-                             {}},
-                            screen_waits::StepTimeout);
-  const std::string output = ReadFileBytes(log);
+  RunForOutput({{"useradd", "--system", "--user-group", "--no-create-home", "--home-dir",
+                 "/nonexistent", "--shell", "/usr/sbin/nologin", name},
+                "/",
+                log,
+                {},
+                {}},
+               screen_waits::StepTimeout);
   fs::remove(log);
-  const passwd* user = getpwnam(name.c_str());
-  if (code != 0 || !user) throw std::runtime_error("cannot make the test user: " + output);
-  return user;
+  if (const passwd* user = getpwnam(name.c_str())) return user;
+  throw std::runtime_error("useradd made no user " + name);
 }
 
 // The real user id of a process, from its status; -1 when it has gone.
@@ -103,9 +101,7 @@ fs::path TestUser::OwnedFolder(const fs::path& path, fs::perms perms) const {
 }
 
 void TestUser::WriteFile(const fs::path& file, const std::string& text) const {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+  WriteFileBytes(file, text);
   GiveTo(file);
 }
 

@@ -85,10 +85,9 @@ UserSession::Compositor UserSession::StartCompositor(
 
 void UserSession::AdmitRootTo(const std::string& xDisplay) const {
   const fs::path log = FFolder.Path() / "xhost.log";
-  if (RunToEnd(
-          {InSession({"xhost", "+si:localuser:root"}, {"DISPLAY=" + xDisplay}), "/", log, {}, {}},
-          screen_waits::StepTimeout) != 0)
-    throw std::runtime_error("cannot let root in to " + xDisplay + ": " + ReadFileBytes(log));
+  RunForOutput(
+      {InSession({"xhost", "+si:localuser:root"}, {"DISPLAY=" + xDisplay}), "/", log, {}, {}},
+      screen_waits::StepTimeout);
 }
 
 void UserSession::CopyProgram(const fs::path& programFile, Sounds sounds, Install install) {

@@ -1,6 +1,6 @@
 #include "tests/harness/WindowManager.h"
+#include "tools/FileBytes.h"
 
-#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -60,7 +60,7 @@ void WindowManager::Start(
     const std::function<std::unique_ptr<ChildProcess>(const std::vector<std::string>& command)>&
         run) {
   const fs::path config = folder / "openbox-rc.xml";
-  std::ofstream(config) << Configuration;
+  WriteFileBytes(config, Configuration);
   fs::permissions(config, fs::perms::others_read, fs::perm_options::add);
   FProcess = run({"openbox", "--sm-disable", "--config-file", config.string()});
   if (!WaitUntil(StartTimeout,

@@ -5,7 +5,6 @@
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string_view>

@@ -11,7 +11,6 @@
 #include <QXmlStreamReader>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -464,7 +463,7 @@ TEST_F(InstalledGame, KeepsAPlayersOwnCommandOfItsNameAndInstallsNothing) {
   const fs::path own = Bin() / "plinkar";
   const std::string script = "#!/bin/sh\necho my own plinkar\n";
   fs::create_directories(Bin());
-  std::ofstream(own) << script;
+  WriteFileBytes(own, script);
   const int status = RunInstall(
       Prefix(), {"XDG_DATA_HOME=" + Data().string(), "HOME=" + Home().string()}, {}, Bin());
   const std::string log = ReadFileBytes(Log("install"));
@@ -561,15 +560,15 @@ TEST_F(InstalledGame, InstallsTwiceAndUninstallsOnlyItsOwnFilesWhateverThePathsH
     const fs::path data = player / ("data " + odd), bin = player / ("bin " + odd);
     const fs::path prefix = player / ("games " + odd) / "plinkar";
     fs::create_directories(data / "applications");
-    std::ofstream(data / "applications" / "other.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Other\nExec=other\n";
+    WriteFileBytes(data / "applications" / "other.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Other\nExec=other\n");
     fs::create_directories(IconFile(data, 48).parent_path());
     QImage icon(48, 48, QImage::Format_ARGB32);
     icon.fill(Qt::red);
     ASSERT_TRUE(icon.save(
         QString::fromStdString((IconFile(data, 48).parent_path() / "other.png").string())));
     fs::create_directories(bin);
-    std::ofstream(bin / "other") << "#!/bin/sh\n";
+    WriteFileBytes(bin / "other", "#!/bin/sh\n");
     // The desktop has described the other program already, as it would have.
     int status = -1;
     Findings({"update-desktop-database", (data / "applications").string()}, status);
@@ -604,8 +603,8 @@ TEST_F(InstalledGame, UninstallKeepsWhatThePlayerPutInPlaceOfTheGamesFiles) {
   const fs::path icon = IconFile(Data(), 32);
   const fs::path listing = Listing(Data());
   fs::remove(command);
-  std::ofstream(command) << "#!/bin/sh\necho my own plinkar\n";
-  std::ofstream(entry, std::ios::app) << "# mine now\n";
+  WriteFileBytes(command, "#!/bin/sh\necho my own plinkar\n");
+  WriteFileBytes(entry, "# mine now\n", FileWrite::Append);
   // A link of the player's where the icon was, the listing a link to a copy of the game's, and
   // a FIFO for the manual page, which a read would wait on for ever.
   fs::remove(icon);

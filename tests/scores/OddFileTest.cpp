@@ -30,6 +30,7 @@
 #include "tests/support/ScoreFolder.h"
 #include "tests/support/TablePlaces.h"
 #include "tests/support/Watchdog.h"
+#include "tools/FileBytes.h"
 #include "ui/Plinkar1.h"
 
 namespace {
@@ -152,7 +153,7 @@ std::string WithDir(std::string text, const std::string& dir) {
 }
 
 void MakeSparse(const std::string& path, const std::string& start, off_t size) {
-  std::ofstream(path, std::ios::binary) << start;
+  WriteFileBytes(path, start);
   ASSERT_EQ(::truncate(path.c_str(), size), 0);
 }
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -41,7 +40,7 @@ class TemporaryFolder {
 
   std::string File(const std::string& name) const { return FPath / name; }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
+    WriteFileBytes(File(name), bytes);
   }
   std::string Read(const std::string& name) const { return ReadFileBytes(File(name)); }
   // Dates the file's last change `seconds` back, as if it had been left that long ago.

@@ -1,7 +1,7 @@
 #include "tests/platform/sound/WavFile.h"
+#include "tools/FileBytes.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -54,7 +54,5 @@ std::vector<std::uint8_t> ConstantSamples16(std::int16_t value, std::size_t coun
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  WriteFileBytes(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
