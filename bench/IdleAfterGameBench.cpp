@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", deviceOutput.c_str(), 1);
 
-    XSession x;
+    XServer x;
     ChildProcess run(ProgramOnScreen(CopyProgram(program, folder.Path() / "game"), x,
                                      folder.Path() / "output.log"));
     XScreen screen(x);

@@ -4,7 +4,7 @@
 //
 //   build/bench/bench_reader_move build/bin/Plinkar [moves]
 //
-// Needs root: Orca and the game run as a user of their own (tests/harness/ReaderSession.h).
+// Needs root: Orca and the game run as a user of their own (tests/harness/ReaderDesktop.h).
 // A move's CPU is the game's, all threads, from the click until a while after the move shows
 // and, with Orca, after Orca has said its news: Orca's questions to the game come later, and
 // the game's answers count. It exits with 1 on an error, not on a missed target.
@@ -22,7 +22,7 @@
 
 #include "bench/CpuUse.h"
 #include "bench/Median.h"
-#include "tests/harness/ReaderSession.h"
+#include "tests/harness/ReaderDesktop.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
@@ -39,9 +39,9 @@ constexpr auto SettleTime = 1500ms;
 class Bench {
  public:
   explicit Bench(const char* program) {
-    FSession.CopyProgram(program);
-    FGame = FSession.StartProgram(Displays::XOnly);
-    FScreen.emplace(FSession, *FGame);
+    FDesktop.CopyProgram(program);
+    FGame = FDesktop.StartProgram(Displays::XOnly);
+    FScreen.emplace(FDesktop, *FGame);
     if (!FScreen->WaitForWindow()) throw std::runtime_error("no game window:\n" + FGame->Output());
     if (!FScreen->WaitForPicture())
       throw std::runtime_error("the board is not hidden before the deal");
@@ -50,7 +50,7 @@ class Bench {
   }
 
   ~Bench() {
-    FSession.CloseMainWindowOf(*FGame);
+    FDesktop.CloseMainWindowOf(*FGame);
     FGame->WaitForExit(ExitTimeout);
   }
 
@@ -60,7 +60,7 @@ class Bench {
     while (static_cast<int>(cpu.size()) < count) {
       if (!Dealt()) Deal();
       const CellPosition at = *FindMove(FBoard);
-      const std::size_t mark = FSession.Speech().size();
+      const std::size_t mark = FDesktop.Speech().size();
       const double before = ReadCpuUse(FGame->Pid()).PreciseMs;
       if (!FScreen->PlayMove(FBoard, at, StepTimeout))
         throw std::runtime_error("a move did not show");
@@ -70,7 +70,7 @@ class Bench {
         FBoard = {};
         continue;  // the end of a game costs its message and its table
       }
-      if (reader && !FSession.WaitForSpeech("blocks left, score", mark))
+      if (reader && !FDesktop.WaitForSpeech("blocks left, score", mark))
         throw std::runtime_error("Orca did not say a move's news");
       std::this_thread::sleep_for(SettleTime);
       cpu.push_back(ReadCpuUse(FGame->Pid()).PreciseMs - before);
@@ -78,20 +78,20 @@ class Bench {
     return cpu;
   }
 
-  ReaderSession& Session() { return FSession; }
+  ReaderDesktop& Desktop() { return FDesktop; }
 
  private:
   bool Dealt() const { return BlockCount(FBoard) > 0 && FindMove(FBoard).has_value(); }
 
   // Space on START GAME, which keeps the focus: clicks on the board never take it.
   void Deal() {
-    FSession.PressKey("space");
+    FDesktop.PressKey("space");
     if (!FScreen->WaitForFullBoard().empty())
       throw std::runtime_error("Space on START GAME dealt no full board");
     FBoard = FScreen->Board();
   }
 
-  ReaderSession FSession{false};
+  ReaderDesktop FDesktop{false};
   std::unique_ptr<ChildProcess> FGame;
   std::optional<ScreenGame> FScreen;
   Cells FBoard{};
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   try {
     Bench bench(argv[1]);
     const std::vector<double> alone = bench.Moves(moves, false);
-    bench.Session().StartReader();
+    bench.Desktop().StartReader();
     std::this_thread::sleep_for(SettleTime);  // Orca looks the window over as it starts
     const std::vector<double> heard = bench.Moves(moves, true);
     Report("no reader", alone);

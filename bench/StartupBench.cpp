@@ -30,11 +30,11 @@
 #include "bench/Median.h"
 #include "bench/OddTables.h"
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/MessageBus.h"
 #include "tests/harness/ScreenGame.h"
-#include "tests/harness/SessionBus.h"
 #include "tests/harness/WaitUntil.h"
 #include "tests/harness/XScreen.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
@@ -179,8 +179,8 @@ class StartupBench {
     }
   }
 
-  XSession FX;
-  SessionBus FBus;
+  XServer FX;
+  MessageBus FBus;
   int FIdle;
   Display* FDisplay;
   Atom FNetWmPid = None;

@@ -25,13 +25,13 @@
 #include <vector>
 
 #include "bench/Median.h"
-#include "tests/harness/KwinSession.h"
-#include "tests/harness/MutterSession.h"
+#include "tests/harness/KwinDesktop.h"
+#include "tests/harness/MutterDesktop.h"
 #include "tests/harness/ScreenGame.h"
-#include "tests/harness/SwaySession.h"
-#include "tests/harness/WestonSession.h"
+#include "tests/harness/SwayDesktop.h"
+#include "tests/harness/WestonDesktop.h"
 #include "tests/harness/XScreen.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
@@ -65,7 +65,7 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 }
 
 Figures OnXvfb(const char* program) {
-  XSession x;
+  XServer x;
   TemporaryFolder folder;
   const fs::path copy = CopyProgram(program, folder.Path() / "app");
   ChildProcess game(ProgramOnScreen(copy, x, folder.Path() / "game.log"));
@@ -106,10 +106,10 @@ struct DesktopKind {
 };
 
 const DesktopKind Desktops[] = {
-    {"sway", [] { return std::make_unique<SwaySession>(true); }, true},
-    {"mutter", [] { return std::make_unique<MutterSession>(); }, true},
-    {"kwin", [] { return std::make_unique<KwinSession>(); }, true},
-    {"weston", [] { return std::make_unique<WestonSession>(); }, false},
+    {"sway", [] { return std::make_unique<SwayDesktop>(true); }, true},
+    {"mutter", [] { return std::make_unique<MutterDesktop>(); }, true},
+    {"kwin", [] { return std::make_unique<KwinDesktop>(); }, true},
+    {"weston", [] { return std::make_unique<WestonDesktop>(); }, false},
 };
 
 const char* Verdict(bool met, bool targeted) {

@@ -23,7 +23,7 @@
 #include "tests/harness/StillPicture.h"
 #include "tests/harness/WindowManager.h"
 #include "tests/harness/XScreen.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class PictureRun {
   PictureRun& operator=(const PictureRun&) = delete;
 
   ScreenGame& Game() { return *FGame; }
-  XSession& X() { return FX; }
+  XServer& X() { return FX; }
 
   void Deal(Cells& board) {
     if (!FGame->Deal(board, StepTimeout)) Fail("START GAME dealt no full board");
@@ -82,7 +82,7 @@ class PictureRun {
 
  private:
   TemporaryFolder FFolder;
-  XSession FX;
+  XServer FX;
   XScreen FScreen{FX};
   std::unique_ptr<WindowManager> FManager;
   std::unique_ptr<ChildProcess> FProgram;

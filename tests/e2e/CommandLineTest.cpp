@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // Counts the windows mapped on the root window of an X server while it watches.
 class MapWatch {
  public:
-  explicit MapWatch(const XSession& x) : FDisplay(XOpenDisplay(x.DisplayName().c_str())) {
+  explicit MapWatch(const XServer& x) : FDisplay(XOpenDisplay(x.DisplayName().c_str())) {
     if (!FDisplay) throw std::runtime_error("cannot watch " + x.DisplayName());
     XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
     XSync(FDisplay, False);
@@ -92,7 +92,7 @@ TEST_P(CommandLine, AnswersAndEndsWithoutADisplay) {
 }
 
 TEST_P(CommandLine, AnswersAndEndsWithoutAWindowOnADisplay) {
-  XSession x;
+  XServer x;
   MapWatch maps(x);
   ASSERT_EQ(Run(PlaceProgram(), GetParam().Arguments, x.DisplayName()), 0) << Output();
   EXPECT_TRUE(Output().starts_with(GetParam().Starts)) << Output();
@@ -134,7 +134,7 @@ TEST_P(WrongArguments, EndTheProgramWithOneLineAndStatusTwoWithoutADisplay) {
 }
 
 TEST_P(WrongArguments, EndTheProgramWithOneLineAndStatusTwoBeforeAnyWindow) {
-  XSession x;
+  XServer x;
   MapWatch maps(x);
   const fs::path runtime = Folder() / "runtime";
   fs::create_directories(runtime);

@@ -42,8 +42,8 @@ std::string NameOf(const ::testing::TestParamInfo<Desktop>& info) {
 
 // Within a pixel of the middle of the screen, both ways.
 bool Centred(const WindowGeometry& g) {
-  return std::abs(2 * g.X + g.Width - XSession::ScreenWidth) <= 2 &&
-         std::abs(2 * g.Y + g.Height - XSession::ScreenHeight) <= 2;
+  return std::abs(2 * g.X + g.Width - XServer::ScreenWidth) <= 2 &&
+         std::abs(2 * g.Y + g.Height - XServer::ScreenHeight) <= 2;
 }
 
 std::string Describe(const WindowGeometry& g) {
@@ -120,7 +120,7 @@ class OnDesktop : public ScreenTest, public ::testing::WithParamInterface<Deskto
     if (!Managed()) return;
     constexpr unsigned long AllFunctions = 1, Minimise = 1 << 3, Maximise = 1 << 4, Close = 1 << 5;
     constexpr unsigned long AllDecorations = 1, MinimiseButton = 1 << 5, MaximiseButton = 1 << 6;
-    const XSession::MotifHints asked = X().MotifHintsOf(message);
+    const XServer::MotifHints asked = X().MotifHintsOf(message);
     ASSERT_TRUE(asked.Functions && asked.Decorations) << "the message states no frame";
     EXPECT_EQ(*asked.Functions & (AllFunctions | Minimise | Maximise), 0u);
     EXPECT_NE(*asked.Functions & Close, 0u);

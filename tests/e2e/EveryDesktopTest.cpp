@@ -12,14 +12,14 @@
 #include <map>
 
 #include "tests/e2e/EndingSignalWays.h"
-#include "tests/harness/KwinSession.h"
-#include "tests/harness/MutterSession.h"
+#include "tests/harness/KwinDesktop.h"
+#include "tests/harness/MutterDesktop.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/StillPicture.h"
-#include "tests/harness/SwaySession.h"
-#include "tests/harness/WestonSession.h"
+#include "tests/harness/SwayDesktop.h"
+#include "tests/harness/WestonDesktop.h"
 #include "tests/harness/XDesktop.h"
 #include "tests/support/HighScoreTables.h"
 #include "tests/support/TemporaryFolder.h"
@@ -141,63 +141,63 @@ const DesktopCase EveryDesktop[] = {
      true,
      true},
     {"SwayNative",
-     [] { return std::make_unique<SwaySession>(false); },
+     [] { return std::make_unique<SwayDesktop>(false); },
      Displays::WaylandOnly,
      {},
      Platform::Wayland,
      true,
      true},
     {"SwayXWayland",
-     [] { return std::make_unique<SwaySession>(true); },
+     [] { return std::make_unique<SwayDesktop>(true); },
      Displays::XOnly,
      {},
      Platform::X,
      true,
      true},
     {"SwayBoth",
-     [] { return std::make_unique<SwaySession>(true); },
+     [] { return std::make_unique<SwayDesktop>(true); },
      Displays::Both,
      {},
      Platform::Wayland,
      true,
      true},
     {"MutterDefault",
-     [] { return std::make_unique<MutterSession>(); },
+     [] { return std::make_unique<MutterDesktop>(); },
      Displays::Both,
      {},
      Platform::X,
      true,
      true},
     {"MutterNative",
-     [] { return std::make_unique<MutterSession>(); },
+     [] { return std::make_unique<MutterDesktop>(); },
      Displays::Both,
      {"QT_QPA_PLATFORM=wayland"},
      Platform::Wayland,
      false,
      true},
     {"KwinDefault",
-     [] { return std::make_unique<KwinSession>(); },
+     [] { return std::make_unique<KwinDesktop>(); },
      Displays::Both,
      {},
      Platform::Wayland,
      true,
      true},
     {"KwinNative",
-     [] { return std::make_unique<KwinSession>(); },
+     [] { return std::make_unique<KwinDesktop>(); },
      Displays::Both,
      {"QT_QPA_PLATFORM=wayland"},
      Platform::Wayland,
      false,
      true},
     {"WestonDefault",
-     [] { return std::make_unique<WestonSession>(); },
+     [] { return std::make_unique<WestonDesktop>(); },
      Displays::Both,
      {},
      Platform::X,
      true,
      false},
     {"WestonNative",
-     [] { return std::make_unique<WestonSession>(); },
+     [] { return std::make_unique<WestonDesktop>(); },
      Displays::Both,
      {"QT_QPA_PLATFORM=wayland"},
      Platform::Wayland,
@@ -353,7 +353,7 @@ class SwayTest : public ::testing::Test {
 
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
-    FSway = std::make_unique<SwaySession>(!Native());
+    FSway = std::make_unique<SwayDesktop>(!Native());
     FSway->Session().CopyProgram(PLINKAR_PROGRAM);
   }
 
@@ -395,7 +395,7 @@ class SwayTest : public ::testing::Test {
     return PointsPerBlock(DesignColourCount) * (CellCount - BlockCount(game.Board()));
   }
 
-  std::unique_ptr<SwaySession> FSway;
+  std::unique_ptr<SwayDesktop> FSway;
   std::unique_ptr<ChildProcess> FProgram;
 };
 

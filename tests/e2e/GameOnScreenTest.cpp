@@ -41,8 +41,8 @@ TEST_F(GameOnScreen, StartsAndDeals) {
   EXPECT_EQ(X().WindowName(Game().MainWindow().XWindow), " Plinkar");
   EXPECT_EQ(g.Width, DesignWidth);
   EXPECT_EQ(g.Height, DesignHeight);
-  EXPECT_NEAR(g.X + g.Width / 2.0, XSession::ScreenWidth / 2.0, 3);
-  EXPECT_NEAR(g.Y + g.Height / 2.0, XSession::ScreenHeight / 2.0, 3);
+  EXPECT_NEAR(g.X + g.Width / 2.0, XServer::ScreenWidth / 2.0, 3);
+  EXPECT_NEAR(g.Y + g.Height / 2.0, XServer::ScreenHeight / 2.0, 3);
 
   const std::optional<Grab> picture = Game().WaitForPicture();
   const Grab hidden = picture ? *picture : Game().GrabBoard();

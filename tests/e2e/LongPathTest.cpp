@@ -192,7 +192,7 @@ TEST_F(LongPath, AMessageNamingTheTableFitsTheScreen) {
     return message && message->Focused && before && before->Content == message->Content;
   })) << "no message about the table";
   EXPECT_GE(message->Content.X, 0);
-  EXPECT_LE(message->Content.X + message->Content.Width, XSession::ScreenWidth)
+  EXPECT_LE(message->Content.X + message->Content.Width, XServer::ScreenWidth)
       << "the message is " << message->Content.Width
       << " pixels wide, at x = " << message->Content.X;
   ASSERT_EQ(Game().CloseMessage(), "");

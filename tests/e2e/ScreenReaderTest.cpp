@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "board/BoardGeometry.h"
-#include "tests/harness/ReaderSession.h"
+#include "tests/harness/ReaderDesktop.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
@@ -41,11 +41,11 @@ class WithOrca : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "runs the reader as a user of its own, so needs root";
-    FSession = std::make_unique<ReaderSession>();
-    FSession->CopyProgram(PLINKAR_PROGRAM);
-    ASSERT_NO_FATAL_FAILURE(PrepareFolder(FSession->ProgramFolder()));
-    FProgram = FSession->StartProgram(Displays::XOnly);
-    FGame.emplace(*FSession, *FProgram);
+    FDesktop = std::make_unique<ReaderDesktop>();
+    FDesktop->CopyProgram(PLINKAR_PROGRAM);
+    ASSERT_NO_FATAL_FAILURE(PrepareFolder(FDesktop->ProgramFolder()));
+    FProgram = FDesktop->StartProgram(Displays::XOnly);
+    FGame.emplace(*FDesktop, *FProgram);
     ASSERT_TRUE(FGame->WaitForWindow()) << "no game window: " << FProgram->Output();
     FMainWindow = FGame->MainWindow().XWindow;
     ASSERT_EQ(X().WindowName(FMainWindow), Caption)
@@ -53,32 +53,32 @@ class WithOrca : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (FSession && HasFailure()) {
-      FSession->KeepFolder();
+    if (FDesktop && HasFailure()) {
+      FDesktop->KeepFolder();
       std::cerr << "what Orca said, its log and the program's output are in "
-                << FSession->WorkFolder() << "\n";
+                << FDesktop->WorkFolder() << "\n";
     }
   }
 
   // What a test puts beside the program before it starts.
   virtual void PrepareFolder(const std::filesystem::path&) {}
 
-  XSession& X() { return FSession->X(); }
-  ReaderSession& Session() { return *FSession; }
+  XServer& X() { return FDesktop->X(); }
+  ReaderDesktop& Desktop() { return *FDesktop; }
 
   // What Orca has said since `from`, for a failure message.
   std::string SaidSince(std::size_t from) const {
     std::ostringstream out;
-    const std::vector<std::string> said = FSession->Speech();
+    const std::vector<std::string> said = FDesktop->Speech();
     for (std::size_t i = from; i < said.size(); ++i) out << "  '" << said[i] << "'\n";
     return out.str();
   }
 
   // Presses the key and waits until Orca says `text`.
   void PressAndHear(unsigned long keysym, const std::string& text) {
-    const std::size_t mark = FSession->Speech().size();
+    const std::size_t mark = FDesktop->Speech().size();
     X().PressKey(keysym);
-    ASSERT_TRUE(FSession->WaitForSpeech(text, mark))
+    ASSERT_TRUE(FDesktop->WaitForSpeech(text, mark))
         << "Orca did not say \"" << text << "\"; it said:\n"
         << SaidSince(mark);
   }
@@ -86,14 +86,14 @@ class WithOrca : public ::testing::Test {
   // Tab until Orca names the control `name` begins with. After each Tab the test waits for
   // Orca to present the control the focus went to, as a player listens before the next key.
   void TabTo(const std::string& name) {
-    const std::size_t start = FSession->Speech().size();
+    const std::size_t start = FDesktop->Speech().size();
     for (int tabs = 0; tabs < TabStops; ++tabs) {
-      const std::size_t mark = FSession->Speech().size();
+      const std::size_t mark = FDesktop->Speech().size();
       X().PressKey(XK_Tab);
-      const std::optional<std::size_t> control = FSession->WaitForSpeech(NamesAControl, mark);
+      const std::optional<std::size_t> control = FDesktop->WaitForSpeech(NamesAControl, mark);
       ASSERT_TRUE(control) << "Tab took the focus to no control Orca named; it said:\n"
                            << SaidSince(mark);
-      if (FSession->Speech()[*control].starts_with(name)) return;
+      if (FDesktop->Speech()[*control].starts_with(name)) return;
     }
     FAIL() << "Tab never reached " << name << "; Orca said:\n" << SaidSince(start);
   }
@@ -103,10 +103,10 @@ class WithOrca : public ::testing::Test {
   // Each waits for what Orca says after the last thing heard.
   BetweenKeys Listening() {
     return {[this](const Cells& board, CellPosition at, bool walked) -> std::string {
-              if (walked && !FSession->WaitForSpeech(BlockName(board, at), FHeard))
+              if (walked && !FDesktop->WaitForSpeech(BlockName(board, at), FHeard))
                 return "Orca did not name the block at " + Where(at) + "; it said:\n" +
                        SaidSince(FHeard);
-              FHeard = FSession->Speech().size();
+              FHeard = FDesktop->Speech().size();
               return {};
             },
             [this](const Cells& board, CellPosition focus) -> std::string {
@@ -114,15 +114,15 @@ class WithOrca : public ::testing::Test {
                                        std::to_string(PointsPerBlock(ColoursOfTheGame) *
                                                       (CellCount - BlockCount(board)));
               for (const std::string& text : {BlockName(board, focus), news})
-                if (!FSession->WaitForSpeech(text, FHeard))
+                if (!FDesktop->WaitForSpeech(text, FHeard))
                   return "after a move Orca did not say \"" + text + "\"; it said:\n" +
                          SaidSince(FHeard);
-              FHeard = FSession->Speech().size();
+              FHeard = FDesktop->Speech().size();
               return {};
             }};
   }
 
-  std::unique_ptr<ReaderSession> FSession;
+  std::unique_ptr<ReaderDesktop> FDesktop;
   std::unique_ptr<ChildProcess> FProgram;
   std::optional<ScreenGame> FGame;
   Window FMainWindow = None;
@@ -130,29 +130,29 @@ class WithOrca : public ::testing::Test {
 };
 
 TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
-  ASSERT_TRUE(Session().WaitForSpeech(std::string(Caption) + " frame", 0))
+  ASSERT_TRUE(Desktop().WaitForSpeech(std::string(Caption) + " frame", 0))
       << "Orca did not present the window; it said:\n"
       << SaidSince(0);
   ASSERT_TRUE(FGame->WaitForPicture()) << "the board's picture does not show";
 
   // Read the title: Orca's key held until Orca has seen it, then Enter on the keypad.
   {
-    const std::size_t mark = Session().Speech().size();
-    const std::size_t logMark = Session().LogLines();
+    const std::size_t mark = Desktop().Speech().size();
+    const std::size_t logMark = Desktop().LogLines();
     X().HoldKey(XK_Insert, true);
-    const bool seen = Session().WaitForLog("KEY_PRESSED_EVENT: 'Insert'", logMark).has_value();
+    const bool seen = Desktop().WaitForLog("KEY_PRESSED_EVENT: 'Insert'", logMark).has_value();
     X().PressKey(XK_KP_Enter);
     X().HoldKey(XK_Insert, false);
     ASSERT_TRUE(seen) << "Orca never saw its key";
     ASSERT_TRUE(
-        Session().WaitForSpeech([](const std::string& said) { return said == Caption; }, mark))
+        Desktop().WaitForSpeech([](const std::string& said) { return said == Caption; }, mark))
         << "no title read; Orca said:\n"
         << SaidSince(mark);
     // Qt hands each key to Orca and waits 100 ms at most for its verdict. When one comes late,
     // as on a busy machine while Orca still presents the new window, Qt matches the late
     // verdicts to the keys after it, so Orca's "taken" for the release of its key would take
     // the next Tab from the game. The next key waits until Orca has dealt with the release.
-    ASSERT_TRUE(Session().WaitForLog("^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'Insert'", logMark))
+    ASSERT_TRUE(Desktop().WaitForLog("^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'Insert'", logMark))
         << "Orca never dealt with the release of its key";
   }
 
@@ -164,9 +164,9 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
   ASSERT_EQ(FGame->WaitForFullBoard(), "") << "Space on START GAME dealt no full board";
   const Cells& board = FGame->Board();
   {
-    const std::size_t mark = Session().Speech().size();
+    const std::size_t mark = Desktop().Speech().size();
     ASSERT_EQ(FGame->Arrow({ArrowKey::Left, {0, 0}}), "");
-    ASSERT_TRUE(Session().WaitForSpeech(BlockName(board, {0, 0}), mark))
+    ASSERT_TRUE(Desktop().WaitForSpeech(BlockName(board, {0, 0}), mark))
         << "Orca did not name the first block; it said:\n"
         << SaidSince(mark);
   }
@@ -175,35 +175,35 @@ TEST_F(WithOrca, SpeaksAWholeKeyboardGame) {
   // it says only while the item is checked. Chosen once, the item puts the shapes on the
   // blocks, and the game goes on with them, its blocks read as before.
   for (const bool checked : {false, true}) {
-    const std::size_t mark = Session().Speech().size();
+    const std::size_t mark = Desktop().Speech().size();
     X().PressKey(XK_F10, XK_Shift_L);
     // The menu has no title; it is the program's window beside the main one.
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
       return X().FindTopLevel("", FMainWindow).has_value();
     })) << "no menu opened";
     X().PressKey(XK_Down);
-    const std::optional<std::size_t> item = Session().WaitForSpeech("Shapes on the blocks", mark);
+    const std::optional<std::size_t> item = Desktop().WaitForSpeech("Shapes on the blocks", mark);
     ASSERT_TRUE(item) << "Orca did not read the menu's item; it said:\n" << SaidSince(mark);
-    EXPECT_EQ(Session().Speech()[*item].find("checked") != std::string::npos, checked)
+    EXPECT_EQ(Desktop().Speech()[*item].find("checked") != std::string::npos, checked)
         << "the item's state, " << (checked ? "checked" : "not checked")
-        << ", read as: " << Session().Speech()[*item];
+        << ", read as: " << Desktop().Speech()[*item];
     X().PressKey(checked ? XK_Escape : XK_Return);
-    ASSERT_TRUE(Session().WaitForSpeech(BlockName(board, {0, 0}), *item))
+    ASSERT_TRUE(Desktop().WaitForSpeech(BlockName(board, {0, 0}), *item))
         << "the focus did not come back to the block; Orca said:\n"
         << SaidSince(mark);
   }
 
-  FHeard = Session().Speech().size();
+  FHeard = Desktop().Speech().size();
   ASSERT_EQ(FGame->PlayToTheEnd(Listening()), "");
 
   const std::string end =
       BlockCount(board) == 0 ? "CONGRATULATIONS" : "Game Over! No more moves left";
-  ASSERT_TRUE(Session().WaitForSpeech(end, 0)) << "the end message was not spoken; Orca said:\n"
+  ASSERT_TRUE(Desktop().WaitForSpeech(end, 0)) << "the end message was not spoken; Orca said:\n"
                                                << SaidSince(0);
   ASSERT_EQ(FGame->CloseMessage(), "") << "the end message, after the last move:\n"
                                        << ToText(board);
   // What Orca 43 logs when a toolkit sends it an event it cannot read.
-  EXPECT_FALSE(Session().WaitForLog("bad content", 0, 0ms)) << "Orca could not read an event";
+  EXPECT_FALSE(Desktop().WaitForLog("bad content", 0, 0ms)) << "Orca could not read an event";
   X().SendDeleteWindow(FMainWindow);
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
 }
@@ -219,11 +219,11 @@ class WithOrcaAndAFifoForATable : public WithOrca {
 };
 
 TEST_F(WithOrcaAndAFifoForATable, ReadsTheErrorNamingTheTableWhereItIs) {
-  const std::string table = (std::filesystem::canonical(Session().ProgramFolder()) / "plinkar.hs");
-  ASSERT_TRUE(Session().WaitForSpeech("Cannot open file " + table + ".", 0))
+  const std::string table = (std::filesystem::canonical(Desktop().ProgramFolder()) / "plinkar.hs");
+  ASSERT_TRUE(Desktop().WaitForSpeech("Cannot open file " + table + ".", 0))
       << "Orca did not read the error naming " << table << "; it said:\n"
       << SaidSince(0);
-  EXPECT_FALSE(Session().WaitForSpeech("/proc/self/fd", 0, 0ms)) << SaidSince(0);
+  EXPECT_FALSE(Desktop().WaitForSpeech("/proc/self/fd", 0, 0ms)) << SaidSince(0);
   ASSERT_EQ(FGame->CloseMessage(), "") << "the error display";
   X().SendDeleteWindow(FMainWindow);
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();

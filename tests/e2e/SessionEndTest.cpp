@@ -9,7 +9,7 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
-#include "tests/harness/SessionManager.h"
+#include "tests/harness/XsmpManager.h"
 #include "tests/support/HighScoreTables.h"
 #include "tests/support/WindowDesign.h"
 #include "tools/FileBytes.h"
@@ -79,7 +79,7 @@ TEST_F(SessionEnd, TheServerEndingDuringAGameEntersNothing) {
 // The session manager asks the game to save, as at a logout, while the end message is open:
 // the score enters then, and closing the message afterwards does not enter it again.
 TEST_F(SessionEnd, ALogoutWhileTheMessageIsOpenEntersTheScoreOnce) {
-  SessionManager manager;
+  XsmpManager manager;
   ASSERT_NO_FATAL_FAILURE(StartAndDeal({.Set = {manager.Address()}}));
   ASSERT_TRUE(manager.HasClient()) << "the game did not register with the session manager";
   std::optional<DesktopWindow> message;
@@ -98,7 +98,7 @@ TEST_F(SessionEnd, ALogoutWhileTheMessageIsOpenEntersTheScoreOnce) {
 // logout cancelled then leaves no score that looks lost. A copy started afterwards reads the
 // same table from the file and shows the same list.
 TEST_F(SessionEnd, TheListShowsTheEntryALogoutMade) {
-  SessionManager manager;
+  XsmpManager manager;
   ASSERT_NO_FATAL_FAILURE(StartWithLowTable({.Set = {manager.Address()}}));
   ASSERT_TRUE(manager.HasClient()) << "the game did not register with the session manager";
   std::optional<DesktopWindow> message;
@@ -170,7 +170,7 @@ class AfterTheEntry;
 // the game ends with.
 struct EnteredWay {
   const char* Name;
-  std::function<void(AfterTheEntry& test, SessionManager& manager)> Leave;
+  std::function<void(AfterTheEntry& test, XsmpManager& manager)> Leave;
   int ExitCode;
 };
 void PrintTo(const EnteredWay& way, std::ostream* out) {
@@ -186,12 +186,12 @@ class AfterTheEntry : public SessionEnd,
 };
 
 const EnteredWay EnteredWays[] = {
-    {"WindowClose", [](AfterTheEntry& test, SessionManager&) { test.RequestClose(); }, 0},
-    {"Sigterm", [](AfterTheEntry& test, SessionManager&) { test.Signal(SIGTERM); }, 128 + SIGTERM},
-    {"DisplayEnd", [](AfterTheEntry& test, SessionManager&) { test.EndDisplay(); }, 1},
+    {"WindowClose", [](AfterTheEntry& test, XsmpManager&) { test.RequestClose(); }, 0},
+    {"Sigterm", [](AfterTheEntry& test, XsmpManager&) { test.Signal(SIGTERM); }, 128 + SIGTERM},
+    {"DisplayEnd", [](AfterTheEntry& test, XsmpManager&) { test.EndDisplay(); }, 1},
     // The game goes on after a logout's save; its window is closed afterwards.
     {"LogoutSave",
-     [](AfterTheEntry& test, SessionManager& manager) {
+     [](AfterTheEntry& test, XsmpManager& manager) {
        manager.AskToSave();
        EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return manager.SavesDone() == 1; }))
            << "the game never told its save was done";
@@ -204,7 +204,7 @@ const EnteredWay EnteredWays[] = {
 // and a second game of the same run, left in its middle, enters nothing more.
 TEST_P(AfterTheEntry, TheScoreStandsOnce) {
   const auto& [way, secondGame] = GetParam();
-  SessionManager manager;
+  XsmpManager manager;
   ASSERT_NO_FATAL_FAILURE(StartWithLowTable({.Set = {manager.Address()}}));
   std::optional<DesktopWindow> message;
   const int score = PlayToTheMessage(message);

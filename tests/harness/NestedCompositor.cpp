@@ -44,10 +44,10 @@ std::unique_ptr<ChildProcess> NestedCompositor::StartProgram(Displays displays,
   return FSession.StartProgram(settings);
 }
 
-XSession& NestedCompositor::XWayland() {
+XServer& NestedCompositor::XWayland() {
   // An XWayland without a cookie admits its user alone; the test reads it as root.
   if (!FXWayland && FXAuthority.empty()) FSession.AdmitRootTo(FXDisplay);
-  if (!FXWayland) FXWayland = std::make_unique<XSession>(FXDisplay, FXAuthority);
+  if (!FXWayland) FXWayland = std::make_unique<XServer>(FXDisplay, FXAuthority);
   return *FXWayland;
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/harness/Desktop.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 
 class NestedCompositor : public Desktop {
  public:
@@ -53,13 +53,13 @@ class NestedCompositor : public Desktop {
  private:
   // The X server the compositor runs for its X clients, reached on first use: it may start
   // only when the first X client comes.
-  XSession& XWayland();
+  XServer& XWayland();
 
-  XSession FScreen;  // the Xvfb the compositor shows its output on
+  XServer FScreen;  // the Xvfb the compositor shows its output on
   UserSession FSession;
   std::unique_ptr<ChildProcess> FCompositor;
   std::string FWaylandDisplay;
   std::string FXDisplay;
   std::filesystem::path FXAuthority;
-  std::unique_ptr<XSession> FXWayland;
+  std::unique_ptr<XServer> FXWayland;
 };

@@ -20,7 +20,7 @@
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/WindowManager.h"
 #include "tests/harness/XScreen.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 #include "tests/support/TemporaryFolder.h"
 
 // How one copy of the program starts.
@@ -44,7 +44,7 @@ struct ScreenLaunch {
 // One copy of the program on an X server of its own.
 struct ScreenCopy {
   std::string Name;
-  XSession X;
+  XServer X;
   XScreen Screen{X};
   std::unique_ptr<WindowManager> Manager;
   std::unique_ptr<ChildProcess> Program;
@@ -69,7 +69,7 @@ class ScreenTest : public ::testing::Test {
 
   // The copies in the order they started; the first one's parts for a test of one.
   ScreenCopy& CopyAt(std::size_t index) { return *FCopies.at(index); }
-  XSession& X() { return CopyAt(0).X; }
+  XServer& X() { return CopyAt(0).X; }
   ChildProcess& Program() { return *CopyAt(0).Program; }
   ScreenGame& Game() { return *CopyAt(0).Game; }
 

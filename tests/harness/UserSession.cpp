@@ -30,7 +30,7 @@ UserSession::~UserSession() {
 }
 
 void UserSession::StartBus() {
-  FBus = std::make_unique<SessionBus>(InSession({}));
+  FBus = std::make_unique<MessageBus>(InSession({}));
   Export("DBUS_SESSION_BUS_ADDRESS=" + FBus->Address());
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
-#include "tests/harness/SessionBus.h"
+#include "tests/harness/MessageBus.h"
 #include "tests/harness/TestUser.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -91,6 +91,6 @@ class UserSession {
   std::filesystem::path FAppFolder;
   std::filesystem::path FProgram;
   std::vector<std::string> FExported;
-  std::unique_ptr<SessionBus> FBus;
+  std::unique_ptr<MessageBus> FBus;
   mutable int FRuns = 0;
 };

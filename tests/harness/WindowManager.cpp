@@ -34,7 +34,7 @@ constexpr const char* Configuration = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 }  // namespace
 
-WindowManager::WindowManager(const XSession& session)
+WindowManager::WindowManager(const XServer& session)
     : FFolder(std::make_unique<TemporaryFolder>()) {
   const fs::path folder = FFolder->Path();
   // Its own home and configuration folders: nothing of the user's desktop reaches the test.
@@ -49,14 +49,14 @@ WindowManager::WindowManager(const XSession& session)
   });
 }
 
-WindowManager::WindowManager(const XSession& session, const UserSession& user) {
+WindowManager::WindowManager(const XServer& session, const UserSession& user) {
   Start(session, user.HomeFolder(), [&](const std::vector<std::string>& command) {
     return user.Start(command, "openbox.log");
   });
 }
 
 void WindowManager::Start(
-    const XSession& session, const fs::path& folder,
+    const XServer& session, const fs::path& folder,
     const std::function<std::unique_ptr<ChildProcess>(const std::vector<std::string>& command)>&
         run) {
   const fs::path config = folder / "openbox-rc.xml";

@@ -12,16 +12,16 @@
 
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/UserSession.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 #include "tests/support/TemporaryFolder.h"
 
 class WindowManager {
  public:
   // Returns once the window manager has taken over the screen; throws when it does not. The
   // test runs it itself, with a home and configuration of a folder of its own.
-  explicit WindowManager(const XSession& session);
+  explicit WindowManager(const XServer& session);
   // The same run as the session's user on the display it exports, as its desktop runs it.
-  WindowManager(const XSession& session, const UserSession& user);
+  WindowManager(const XServer& session, const UserSession& user);
   ~WindowManager();
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
@@ -29,7 +29,7 @@ class WindowManager {
  private:
   // The configuration in `folder`, and the window manager started from it with `run`.
   void Start(
-      const XSession& session, const std::filesystem::path& folder,
+      const XServer& session, const std::filesystem::path& folder,
       const std::function<std::unique_ptr<ChildProcess>(const std::vector<std::string>& command)>&
           run);
 

@@ -12,7 +12,7 @@
 #include "tests/harness/Desktop.h"
 #include "tests/harness/WindowManager.h"
 #include "tests/harness/XScreen.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 
 class XDesktop : public Desktop {
  public:
@@ -32,12 +32,12 @@ class XDesktop : public Desktop {
   void PressKey(const std::string& keyName) override { FScreen.PressKey(keyName); }
   void Click(int x, int y) override { FScreen.Click(x, y); }
 
-  XSession& X() { return FX; }
+  XServer& X() { return FX; }
   void CloseMainWindowOf(ChildProcess& program) { FScreen.CloseMainWindowOf(program); }
 
  private:
   UserSession FSession;
-  XSession FX;
+  XServer FX;
   XScreen FScreen{FX};
   std::unique_ptr<WindowManager> FManager;
 };

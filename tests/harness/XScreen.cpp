@@ -4,7 +4,7 @@
 
 namespace fs = std::filesystem;
 
-std::vector<DesktopWindow> WindowsOnX(const XSession& x, pid_t pid) {
+std::vector<DesktopWindow> WindowsOnX(const XServer& x, pid_t pid) {
   const Window focus = x.FocusedWindow();
   std::vector<DesktopWindow> windows;
   for (const Window window : x.WindowsOfProcess(pid)) {
@@ -27,7 +27,7 @@ std::vector<DesktopWindow> WindowsOnX(const XSession& x, pid_t pid) {
   return windows;
 }
 
-ChildOptions ProgramOnScreen(const fs::path& program, const XSession& x,
+ChildOptions ProgramOnScreen(const fs::path& program, const XServer& x,
                              const fs::path& outputFile) {
   return {{program.string()}, "/", outputFile, {"DISPLAY=" + x.DisplayName()}, {"QT_QPA_PLATFORM"}};
 }

@@ -12,22 +12,22 @@
 
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/GameScreen.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 
 // The program's windows on an X server as a screen shows them: each one that names the
 // process as its own, the keyboard where the server's focus is, and a title bar where a window
 // manager's frame has one above it.
-std::vector<DesktopWindow> WindowsOnX(const XSession& x, pid_t pid);
+std::vector<DesktopWindow> WindowsOnX(const XServer& x, pid_t pid);
 
 // The program started from any folder but its own, on the xcb platform of `x` as on a desktop:
 // the game must find its files beside itself, and a test runner's offscreen choice must not
 // reach it.
-ChildOptions ProgramOnScreen(const std::filesystem::path& program, const XSession& x,
+ChildOptions ProgramOnScreen(const std::filesystem::path& program, const XServer& x,
                              const std::filesystem::path& outputFile);
 
 class XScreen : public GameScreen {
  public:
-  explicit XScreen(XSession& x) : FX(x) {}
+  explicit XScreen(XServer& x) : FX(x) {}
 
   std::vector<DesktopWindow> WindowsOf(ChildProcess& program) override {
     return WindowsOnX(FX, program.Pid());
@@ -41,5 +41,5 @@ class XScreen : public GameScreen {
   void CloseMainWindowOf(ChildProcess& program);
 
  private:
-  XSession& FX;
+  XServer& FX;
 };

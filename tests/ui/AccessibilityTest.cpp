@@ -25,8 +25,8 @@
 #include "platform/controls/TfcLabel.h"
 #include "platform/shell/Application.h"
 #include "tests/harness/ChildProcess.h"
-#include "tests/harness/SessionBus.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/MessageBus.h"
+#include "tests/harness/XServer.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/TemporaryFolder.h"
@@ -401,8 +401,8 @@ TEST(ScreenReader, HearsTheMessageOfTheEnd) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  XSession x;
-  SessionBus bus;
+  XServer x;
+  MessageBus bus;
   TemporaryFolder logs;
   ChildOptions options;
   options.Arguments = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"};

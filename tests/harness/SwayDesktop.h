@@ -18,7 +18,7 @@
 #include "tests/harness/Desktop.h"
 #include "tests/harness/WaitUntil.h"
 
-class XSession;
+class XServer;
 
 // A window as sway's tree shows it; the place and size are those of its content on the output.
 struct SwayWindow {
@@ -35,16 +35,16 @@ struct SwayWindow {
   WindowGeometry TitleBar;  // empty when sway draws none
 };
 
-class SwaySession : public Desktop {
+class SwayDesktop : public Desktop {
  public:
   static constexpr int OutputWidth = 1024;
   static constexpr int OutputHeight = 768;
 
   // `xwayland` lets sway start XWayland for the program's X windows.
-  explicit SwaySession(bool xwayland);
-  ~SwaySession() override;
-  SwaySession(const SwaySession&) = delete;
-  SwaySession& operator=(const SwaySession&) = delete;
+  explicit SwayDesktop(bool xwayland);
+  ~SwayDesktop() override;
+  SwayDesktop(const SwayDesktop&) = delete;
+  SwayDesktop& operator=(const SwayDesktop&) = delete;
 
   UserSession& Session() override { return FSession; }
   std::unique_ptr<ChildProcess> StartProgram(Displays displays,
@@ -81,5 +81,5 @@ class SwaySession : public Desktop {
   std::string FSwaySocket;
   std::unique_ptr<ChildProcess> FSway;
   std::unique_ptr<ChildProcess> FKeyHolder;
-  mutable std::unique_ptr<XSession> FXWayland;  // reached on first use
+  mutable std::unique_ptr<XServer> FXWayland;  // reached on first use
 };

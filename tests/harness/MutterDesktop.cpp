@@ -1,8 +1,8 @@
-#include "tests/harness/MutterSession.h"
+#include "tests/harness/MutterDesktop.h"
 
 namespace fs = std::filesystem;
 
-MutterSession::MutterSession()
+MutterDesktop::MutterDesktop()
     : ProtocolLogCompositor(
           [](const UserSession&, const std::string& display, const fs::path& started) {
             return std::vector<std::string>{"env",           "DISPLAY=" + display, "mutter",

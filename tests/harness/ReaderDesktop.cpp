@@ -1,4 +1,4 @@
-#include "tests/harness/ReaderSession.h"
+#include "tests/harness/ReaderDesktop.h"
 
 #include <fstream>
 #include <iterator>
@@ -48,7 +48,7 @@ std::optional<std::string> SpokenText(const std::string& line) {
 
 }  // namespace
 
-ReaderSession::ReaderSession(bool reader) : XDesktop(Manager::Bare, UserName) {
+ReaderDesktop::ReaderDesktop(bool reader) : XDesktop(Manager::Bare, UserName) {
   UserSession& session = Session();
   session.Export("GSETTINGS_BACKEND=keyfile");
   const TestUser& user = session.User();
@@ -78,19 +78,19 @@ ReaderSession::ReaderSession(bool reader) : XDesktop(Manager::Bare, UserName) {
   if (reader) StartReader();
 }
 
-ReaderSession::~ReaderSession() {
+ReaderDesktop::~ReaderDesktop() {
   if (FOrca) FOrca->Stop(StopGrace);
   FSpeechServer->Stop(StopGrace);
 }
 
-void ReaderSession::StartReader() {
+void ReaderDesktop::StartReader() {
   FOrca = Session().Start({"orca", "--debug-file=" + FOrcaLog.string()}, "orca.log");
   if (!WaitForSpeech("Screen reader on.", 0))
     throw std::runtime_error("Orca did not say it is on:\n" + FOrca->Output());
 }
 
 // Reads on from where the last call stopped: the log grows long over a game.
-const std::vector<std::string>& ReaderSession::LogText() const {
+const std::vector<std::string>& ReaderDesktop::LogText() const {
   std::ifstream in(FOrcaLog, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(FLogRead));
   std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -104,16 +104,16 @@ const std::vector<std::string>& ReaderSession::LogText() const {
   return FLog;
 }
 
-std::size_t ReaderSession::LogLines() const {
+std::size_t ReaderDesktop::LogLines() const {
   return LogText().size();
 }
 
-const std::vector<std::string>& ReaderSession::Speech() const {
+const std::vector<std::string>& ReaderDesktop::Speech() const {
   LogText();
   return FSaid;
 }
 
-std::optional<std::size_t> ReaderSession::WaitForSpeech(
+std::optional<std::size_t> ReaderDesktop::WaitForSpeech(
     const std::function<bool(const std::string&)>& heard, std::size_t from,
     std::chrono::milliseconds timeout) const {
   std::optional<std::size_t> found;
@@ -126,13 +126,13 @@ std::optional<std::size_t> ReaderSession::WaitForSpeech(
   return found;
 }
 
-std::optional<std::size_t> ReaderSession::WaitForSpeech(const std::string& text, std::size_t from,
+std::optional<std::size_t> ReaderDesktop::WaitForSpeech(const std::string& text, std::size_t from,
                                                         std::chrono::milliseconds timeout) const {
   return WaitForSpeech(
       [&](const std::string& said) { return said.find(text) != std::string::npos; }, from, timeout);
 }
 
-std::optional<std::size_t> ReaderSession::WaitForLog(const std::string& text, std::size_t from,
+std::optional<std::size_t> ReaderDesktop::WaitForLog(const std::string& text, std::size_t from,
                                                      std::chrono::milliseconds timeout) const {
   std::optional<std::size_t> found;
   WaitUntil(timeout, [&] {

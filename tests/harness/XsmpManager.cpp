@@ -1,4 +1,4 @@
-#include "tests/harness/SessionManager.h"
+#include "tests/harness/XsmpManager.h"
 
 #include <poll.h>
 
@@ -15,7 +15,7 @@ Bool AnyHost(char*) {
 
 }  // namespace
 
-SessionManager::SessionManager() {
+XsmpManager::XsmpManager() {
   // A client that goes away is an I/O error of its connection; the library's own handler would
   // end the test with it.
   IceSetIOErrorHandler([](IceConn) {});
@@ -31,7 +31,7 @@ SessionManager::SessionManager() {
   FThread = std::thread([this] { Run(); });
 }
 
-SessionManager::~SessionManager() {
+XsmpManager::~XsmpManager() {
   FStopping = true;
   FThread.join();
   const std::lock_guard lock(FMutex);
@@ -41,14 +41,14 @@ SessionManager::~SessionManager() {
   IceFreeListenObjs(FListenerCount, FListeners);
 }
 
-void SessionManager::AskToSave() {
+void XsmpManager::AskToSave() {
   const std::lock_guard lock(FMutex);
   for (SmsConn client : FClientConnections)
     SmsSaveYourself(client, SmSaveBoth, True, SmInteractStyleAny, False);
   for (IceConn connection : FConnections) IceFlush(connection);
 }
 
-void SessionManager::Run() {
+void XsmpManager::Run() {
   while (!FStopping) {
     std::vector<pollfd> waits;
     {
@@ -75,15 +75,15 @@ void SessionManager::Run() {
 }
 
 // A client that went away is let go.
-void SessionManager::Serve(IceConn connection) {
+void XsmpManager::Serve(IceConn connection) {
   if (IceProcessMessages(connection, nullptr, nullptr) != IceProcessMessagesIOError) return;
   IceCloseConnection(connection);
   std::erase(FConnections, connection);
 }
 
-Status SessionManager::NewClient(SmsConn client, SmPointer data, unsigned long* mask,
-                                 SmsCallbacks* callbacks, char**) {
-  auto* self = static_cast<SessionManager*>(data);
+Status XsmpManager::NewClient(SmsConn client, SmPointer data, unsigned long* mask,
+                              SmsCallbacks* callbacks, char**) {
+  auto* self = static_cast<XsmpManager*>(data);
   self->FClientConnections.push_back(client);
   *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
           SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask |
@@ -95,7 +95,7 @@ Status SessionManager::NewClient(SmsConn client, SmPointer data, unsigned long* 
                                   SmsRegisterClientReply(conn, id);
                                   std::free(id);
                                   std::free(previousId);
-                                  ++static_cast<SessionManager*>(me)->FClients;
+                                  ++static_cast<XsmpManager*>(me)->FClients;
                                   return 1;
                                 },
                                 self};
@@ -105,11 +105,11 @@ Status SessionManager::NewClient(SmsConn client, SmPointer data, unsigned long* 
   callbacks->save_yourself_phase2_request = {
       [](SmsConn conn, SmPointer) { SmsSaveYourselfPhase2(conn); }, self};
   callbacks->save_yourself_done = {
-      [](SmsConn, SmPointer me, Bool) { ++static_cast<SessionManager*>(me)->FSavesDone; }, self};
+      [](SmsConn, SmPointer me, Bool) { ++static_cast<XsmpManager*>(me)->FSavesDone; }, self};
   // A client that says goodbye is no longer asked to save: its connection is freed here.
   callbacks->close_connection = {[](SmsConn conn, SmPointer me, int count, char** reasons) {
                                    SmFreeReasons(count, reasons);
-                                   std::erase(static_cast<SessionManager*>(me)->FClientConnections,
+                                   std::erase(static_cast<XsmpManager*>(me)->FClientConnections,
                                               conn);
                                    SmsCleanUp(conn);
                                  },

@@ -1,10 +1,10 @@
-#include "tests/harness/SwaySession.h"
+#include "tests/harness/SwayDesktop.h"
 
 #include <sstream>
 #include <stdexcept>
 
 #include "tests/harness/ScreenWaits.h"
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 #include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ std::vector<std::string> Fields(const std::string& line) {
 
 }  // namespace
 
-SwaySession::SwaySession(bool xwayland) : FSession(DesktopUserName) {
+SwayDesktop::SwayDesktop(bool xwayland) : FSession(DesktopUserName) {
   const fs::path config = FSession.RuntimeFolder() / "sway.conf";
   // No input devices: the keys come from a virtual keyboard of ours.
   UserSession::Compositor started = FSession.StartCompositor(
@@ -62,14 +62,14 @@ SwaySession::SwaySession(bool xwayland) : FSession(DesktopUserName) {
     throw std::runtime_error("the seat got no keyboard");
 }
 
-SwaySession::~SwaySession() {
+SwayDesktop::~SwayDesktop() {
   FXWayland.reset();
   // The key holder does not end with the compositor; sway ends its XWayland itself.
   FKeyHolder->Stop(2s);
   FSway->Stop(5s);
 }
 
-std::unique_ptr<ChildProcess> SwaySession::StartProgram(Displays displays,
+std::unique_ptr<ChildProcess> SwayDesktop::StartProgram(Displays displays,
                                                         const std::vector<std::string>& set) {
   std::vector<std::string> settings;
   if (displays != Displays::XOnly) settings.push_back("WAYLAND_DISPLAY=" + FWaylandDisplay);
@@ -78,17 +78,17 @@ std::unique_ptr<ChildProcess> SwaySession::StartProgram(Displays displays,
   return FSession.StartProgram(settings);
 }
 
-void SwaySession::EndCompositor() {
+void SwayDesktop::EndCompositor() {
   // XWayland goes with sway, and a connection of the test's own to it would end the test too.
   FXWayland.reset();
   FSway->Stop(5s);
 }
 
-void SwaySession::Click(int, int) {
+void SwayDesktop::Click(int, int) {
   throw std::runtime_error("sway runs without a pointer here; play by keyboard");
 }
 
-std::string SwaySession::Run(const std::vector<std::string>& arguments) const {
+std::string SwayDesktop::Run(const std::vector<std::string>& arguments) const {
   const fs::path log = FSession.WorkFolder() / "tool.log";
   return RunForOutput({arguments,
                        "/",
@@ -99,7 +99,7 @@ std::string SwaySession::Run(const std::vector<std::string>& arguments) const {
                       screen_waits::StepTimeout);
 }
 
-std::vector<SwayWindow> SwaySession::TreeOf(pid_t pid) const {
+std::vector<SwayWindow> SwayDesktop::TreeOf(pid_t pid) const {
   const std::string filter =
       ".. | objects | select(.pid? == $pid) | [.id, .name, (.app_id // \"\"), .shell, "
       "(.window_properties.class // \"\"), .focused, (.window // 0), .rect.x + .window_rect.x, "
@@ -125,33 +125,33 @@ std::vector<SwayWindow> SwaySession::TreeOf(pid_t pid) const {
   return windows;
 }
 
-std::optional<SwayWindow> SwaySession::TreeWindowOf(pid_t pid, const std::string& name) const {
+std::optional<SwayWindow> SwayDesktop::TreeWindowOf(pid_t pid, const std::string& name) const {
   for (const SwayWindow& window : TreeOf(pid))
     if (window.Name == name) return window;
   return std::nullopt;
 }
 
-bool SwaySession::HasXFocus(unsigned long window) const {
+bool SwayDesktop::HasXFocus(unsigned long window) const {
   if (window == 0) return true;
   if (!FXWayland) {
     FSession.AdmitRootTo(FXDisplay);
-    FXWayland = std::make_unique<XSession>(FXDisplay, fs::path());
+    FXWayland = std::make_unique<XServer>(FXDisplay, fs::path());
   }
   return FXWayland->FocusedWindow() == window;
 }
 
-bool SwaySession::Command(const std::string& command) const {
+bool SwayDesktop::Command(const std::string& command) const {
   return Run({"sh", "-c", "swaymsg -r \"$1\" | jq 'all(.success)'", "sh", command})
       .starts_with("true");
 }
 
-void SwaySession::Keys(const std::vector<std::string>& arguments) const {
+void SwayDesktop::Keys(const std::vector<std::string>& arguments) const {
   std::vector<std::string> wtype = {"wtype"};
   wtype.insert(wtype.end(), arguments.begin(), arguments.end());
   Run(wtype);
 }
 
-Grab SwaySession::GrabArea(const WindowGeometry& area) {
+Grab SwayDesktop::GrabArea(const WindowGeometry& area) {
   const fs::path picture = FSession.WorkFolder() / "grab.ppm";
   Run({"grim", "-t", "ppm", "-g",
        std::to_string(area.X) + "," + std::to_string(area.Y) + " " + std::to_string(area.Width) +
@@ -160,7 +160,7 @@ Grab SwaySession::GrabArea(const WindowGeometry& area) {
   return ReadPpm(ReadFileBytes(picture));
 }
 
-std::vector<DesktopWindow> SwaySession::WindowsOf(ChildProcess& program) {
+std::vector<DesktopWindow> SwayDesktop::WindowsOf(ChildProcess& program) {
   // Sway's tree names no window's parent, and floats every window of a fixed size, the main
   // window too. The game's messages are captioned with its name alone, the main window with a
   // space before it.

@@ -1,4 +1,4 @@
-#include "tests/harness/XSession.h"
+#include "tests/harness/XServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -35,9 +35,9 @@ unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
 
 // The server picks a free display itself and announces its number once it accepts
 // connections, so parallel tests never collide on a display number.
-XSession::XSession() : XSession([](const std::vector<std::string>& command) { return command; }) {}
+XServer::XServer() : XServer([](const std::vector<std::string>& command) { return command; }) {}
 
-XSession::XSession(
+XServer::XServer(
     const std::function<std::vector<std::string>(const std::vector<std::string>& command)>& run)
     : FServer(std::make_unique<AnnouncingServer>(
           "xvfb",
@@ -66,7 +66,7 @@ XSession::XSession(
   Sync();
 }
 
-XSession::XSession(const std::string& displayName, const fs::path& authority)
+XServer::XServer(const std::string& displayName, const fs::path& authority)
     : FDisplayName(displayName) {
   XSetErrorHandler(IgnoreXError);
   // Xlib finds the cookie file only in the environment.
@@ -81,21 +81,21 @@ XSession::XSession(const std::string& displayName, const fs::path& authority)
   if (!FDisplay) Fail("cannot connect to the X server " + FDisplayName);
 }
 
-XSession::~XSession() {
+XServer::~XServer() {
   Shutdown();
 }
 
-void XSession::Shutdown() {
+void XServer::Shutdown() {
   if (FDisplay) XCloseDisplay(FDisplay);
   FDisplay = nullptr;
   FServer.reset();
 }
 
-void XSession::Sync() const {
+void XServer::Sync() const {
   XSync(FDisplay, False);
 }
 
-std::optional<Window> XSession::FindTopLevel(const std::string& name, Window except) const {
+std::optional<Window> XServer::FindTopLevel(const std::string& name, Window except) const {
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
@@ -111,12 +111,12 @@ std::optional<Window> XSession::FindTopLevel(const std::string& name, Window exc
 }
 
 // Read as raw bytes: the toolkit may store the name as UTF8_STRING rather than STRING.
-std::string XSession::WindowName(Window window) const {
+std::string XServer::WindowName(Window window) const {
   return PropertyBytes(window, XA_WM_NAME);
 }
 
 template <class Item>
-std::vector<Item> XSession::PropertyItems(Window window, Atom property, int format) const {
+std::vector<Item> XServer::PropertyItems(Window window, Atom property, int format) const {
   Atom type = 0;
   int got = 0;
   unsigned long count = 0, after = 0;
@@ -133,12 +133,12 @@ std::vector<Item> XSession::PropertyItems(Window window, Atom property, int form
   return items;
 }
 
-std::string XSession::PropertyBytes(Window window, Atom property) const {
+std::string XServer::PropertyBytes(Window window, Atom property) const {
   const std::vector<char> bytes = PropertyItems<char>(window, property, 8);
   return {bytes.begin(), bytes.end()};
 }
 
-std::optional<Window> XSession::FindViewable(const std::function<bool(Window)>& visit) const {
+std::optional<Window> XServer::FindViewable(const std::function<bool(Window)>& visit) const {
   std::vector<Window> pending{DefaultRootWindow(FDisplay)};
   while (!pending.empty()) {
     const Window window = pending.back();
@@ -158,11 +158,11 @@ std::optional<Window> XSession::FindViewable(const std::function<bool(Window)>& 
   return std::nullopt;
 }
 
-Window XSession::Root() const {
+Window XServer::Root() const {
   return DefaultRootWindow(FDisplay);
 }
 
-std::vector<Window> XSession::WindowsOfProcess(pid_t pid) const {
+std::vector<Window> XServer::WindowsOfProcess(pid_t pid) const {
   const Atom pidAtom = XInternAtom(FDisplay, "_NET_WM_PID", False);
   std::vector<Window> found;
   FindViewable([&](Window window) {
@@ -173,7 +173,7 @@ std::vector<Window> XSession::WindowsOfProcess(pid_t pid) const {
   return found;
 }
 
-bool XSession::WindowManagerRuns() const {
+bool XServer::WindowManagerRuns() const {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -186,7 +186,7 @@ bool XSession::WindowManagerRuns() const {
   return named;
 }
 
-std::optional<FrameWidths> XSession::FrameOf(Window window) const {
+std::optional<FrameWidths> XServer::FrameOf(Window window) const {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -204,7 +204,7 @@ std::optional<FrameWidths> XSession::FrameOf(Window window) const {
   return frame;
 }
 
-WindowGeometry XSession::FramedGeometryOf(Window window) const {
+WindowGeometry XServer::FramedGeometryOf(Window window) const {
   WindowGeometry g = GeometryOf(window);
   if (const std::optional<FrameWidths> frame = FrameOf(window)) {
     g.X -= frame->Left;
@@ -215,12 +215,12 @@ WindowGeometry XSession::FramedGeometryOf(Window window) const {
   return g;
 }
 
-bool XSession::TransientFor(Window window) const {
+bool XServer::TransientFor(Window window) const {
   Window owner = None;
   return XGetTransientForHint(FDisplay, window, &owner) && owner != None;
 }
 
-std::pair<std::string, std::string> XSession::ClassOf(Window window) const {
+std::pair<std::string, std::string> XServer::ClassOf(Window window) const {
   const std::string bytes = PropertyBytes(window, XA_WM_CLASS);
   const size_t end = bytes.find('\0');
   if (end == std::string::npos) return {bytes, {}};
@@ -228,12 +228,12 @@ std::pair<std::string, std::string> XSession::ClassOf(Window window) const {
   return {bytes.substr(0, end), rest.substr(0, rest.find('\0'))};
 }
 
-std::string XSession::IconNameOf(Window window) const {
+std::string XServer::IconNameOf(Window window) const {
   const std::string name = PropertyBytes(window, XInternAtom(FDisplay, "_NET_WM_ICON_NAME", False));
   return name.empty() ? PropertyBytes(window, XA_WM_ICON_NAME) : name;
 }
 
-std::vector<std::string> XSession::AllowedActionsOf(Window window) const {
+std::vector<std::string> XServer::AllowedActionsOf(Window window) const {
   std::vector<std::string> actions;
   for (const unsigned long atom : PropertyItems<unsigned long>(
            window, XInternAtom(FDisplay, "_NET_WM_ALLOWED_ACTIONS", False), 32)) {
@@ -245,7 +245,7 @@ std::vector<std::string> XSession::AllowedActionsOf(Window window) const {
   return actions;
 }
 
-XSession::MotifHints XSession::MotifHintsOf(Window window) const {
+XServer::MotifHints XServer::MotifHintsOf(Window window) const {
   // flags, functions, decorations, ...; a flag says which of the two are given.
   const std::vector<unsigned long> hints =
       PropertyItems<unsigned long>(window, XInternAtom(FDisplay, "_MOTIF_WM_HINTS", False), 32);
@@ -255,29 +255,29 @@ XSession::MotifHints XSession::MotifHintsOf(Window window) const {
   return stated;
 }
 
-Window XSession::FocusedWindow() const {
+Window XServer::FocusedWindow() const {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(FDisplay, &focus, &revert);
   return focus;
 }
 
-bool XSession::WaitForKeyboard(Window window, std::chrono::milliseconds timeout) const {
+bool XServer::WaitForKeyboard(Window window, std::chrono::milliseconds timeout) const {
   return WaitUntil(timeout, [&] { return FocusedWindow() == window; });
 }
 
-void XSession::DestroyWindow(Window window) {
+void XServer::DestroyWindow(Window window) {
   XDestroyWindow(FDisplay, window);
   Sync();
 }
 
-WindowGeometry XSession::GeometryOf(Window window) const {
+WindowGeometry XServer::GeometryOf(Window window) const {
   const std::optional<WindowGeometry> place = PlaceOf(window);
   if (!place) Fail("the window is gone");
   return *place;
 }
 
-std::optional<WindowGeometry> XSession::PlaceOf(Window window) const {
+std::optional<WindowGeometry> XServer::PlaceOf(Window window) const {
   XWindowAttributes a;
   if (!XGetWindowAttributes(FDisplay, window, &a)) return std::nullopt;
   WindowGeometry g;
@@ -288,7 +288,7 @@ std::optional<WindowGeometry> XSession::PlaceOf(Window window) const {
   return g;
 }
 
-Grab XSession::GrabArea(Window window, int x, int y, int width, int height) const {
+Grab XServer::GrabArea(Window window, int x, int y, int width, int height) const {
   XImage* image = XGetImage(FDisplay, window, x, y, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) Fail("cannot grab the window's pixels");
@@ -305,21 +305,21 @@ Grab XSession::GrabArea(Window window, int x, int y, int width, int height) cons
   return Grab(width, height, std::move(pixels));
 }
 
-Grab XSession::GrabArea(const WindowGeometry& area) const {
+Grab XServer::GrabArea(const WindowGeometry& area) const {
   return GrabArea(DefaultRootWindow(FDisplay), area.X, area.Y, area.Width, area.Height);
 }
 
-Grab XSession::GrabScreen() const {
+Grab XServer::GrabScreen() const {
   if (!FDisplay) Fail("the X server has ended");
   return GrabArea(DefaultRootWindow(FDisplay), 0, 0, ScreenWidth, ScreenHeight);
 }
 
-void XSession::MovePointer(int rootX, int rootY) {
+void XServer::MovePointer(int rootX, int rootY) {
   XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), rootX, rootY, CurrentTime);
   Sync();
 }
 
-void XSession::Click(int rootX, int rootY, unsigned button) {
+void XServer::Click(int rootX, int rootY, unsigned button) {
   MovePointer(rootX, rootY);
   XTestFakeButtonEvent(FDisplay, button, True, CurrentTime);
   Sync();
@@ -327,31 +327,31 @@ void XSession::Click(int rootX, int rootY, unsigned button) {
   Sync();
 }
 
-unsigned XSession::KeycodeOf(unsigned long keysym) const {
+unsigned XServer::KeycodeOf(unsigned long keysym) const {
   const KeyCode code = XKeysymToKeycode(FDisplay, keysym);
   if (code == 0) Fail("the X server's keyboard has no key for keysym " + std::to_string(keysym));
   return code;
 }
 
-void XSession::PressKey(unsigned long keysym, unsigned long modifierKeysym) {
+void XServer::PressKey(unsigned long keysym, unsigned long modifierKeysym) {
   if (modifierKeysym) HoldKey(modifierKeysym, true);
   HoldKey(keysym, true);
   HoldKey(keysym, false);
   if (modifierKeysym) HoldKey(modifierKeysym, false);
 }
 
-void XSession::PressKey(const std::string& keyName) {
+void XServer::PressKey(const std::string& keyName) {
   const KeySym key = XStringToKeysym(keyName.c_str());
   if (key == NoSymbol) Fail("no key is named " + keyName);
   PressKey(key);
 }
 
-void XSession::HoldKey(unsigned long keysym, bool down) {
+void XServer::HoldKey(unsigned long keysym, bool down) {
   XTestFakeKeyEvent(FDisplay, KeycodeOf(keysym), down ? True : False, CurrentTime);
   Sync();
 }
 
-void XSession::SendDeleteWindow(Window window) {
+void XServer::SendDeleteWindow(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;

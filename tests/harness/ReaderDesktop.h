@@ -22,17 +22,17 @@
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/XDesktop.h"
 
-class ReaderSession : public XDesktop {
+class ReaderDesktop : public XDesktop {
  public:
   static constexpr const char* UserName = "plinkar-reader";
   // How long Orca may take to say what it sees; it is slow on a busy machine.
   static constexpr std::chrono::seconds SpeechTimeout{90};
 
   // `reader` false leaves Orca out, for a benchmark's run without one.
-  explicit ReaderSession(bool reader = true);
-  ~ReaderSession() override;
-  ReaderSession(const ReaderSession&) = delete;
-  ReaderSession& operator=(const ReaderSession&) = delete;
+  explicit ReaderDesktop(bool reader = true);
+  ~ReaderDesktop() override;
+  ReaderDesktop(const ReaderDesktop&) = delete;
+  ReaderDesktop& operator=(const ReaderDesktop&) = delete;
 
   // Starts Orca; waits until it says it is on.
   void StartReader();

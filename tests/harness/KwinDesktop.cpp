@@ -1,4 +1,4 @@
-#include "tests/harness/KwinSession.h"
+#include "tests/harness/KwinDesktop.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -51,7 +51,7 @@ fs::path UncappedKwin(const UserSession& session) {
 
 }  // namespace
 
-KwinSession::KwinSession()
+KwinDesktop::KwinDesktop()
     : NestedCompositor(
           [](const UserSession& session, const std::string& display, const fs::path& started) {
             return std::vector<std::string>{UncappedKwin(session).string(),
@@ -70,7 +70,7 @@ KwinSession::KwinSession()
           // The script's prints go to the log only with its category on.
           {"QT_LOGGING_RULES=kwin_scripting.debug=true"}) {}
 
-std::vector<DesktopWindow> KwinSession::NativeWindowsOf(ChildProcess& program) {
+std::vector<DesktopWindow> KwinDesktop::NativeWindowsOf(ChildProcess& program) {
   const std::string name = "plinkar-listing-" + std::to_string(++FListings);
   const fs::path script = Session().RuntimeFolder() / (name + ".js");
   Session().User().WriteFile(script, ListingScript(name));

@@ -10,9 +10,9 @@
 
 #include "tests/harness/NestedCompositor.h"
 
-class KwinSession : public NestedCompositor {
+class KwinDesktop : public NestedCompositor {
  public:
-  KwinSession();
+  KwinDesktop();
 
  protected:
   std::vector<DesktopWindow> NativeWindowsOf(ChildProcess& program) override;

@@ -6,7 +6,7 @@
 
 #include "tests/harness/ProtocolLogCompositor.h"
 
-class MutterSession : public ProtocolLogCompositor {
+class MutterDesktop : public ProtocolLogCompositor {
  public:
-  MutterSession();
+  MutterDesktop();
 };

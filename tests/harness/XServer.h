@@ -28,23 +28,23 @@ struct FrameWidths {
 };
 
 // An Xvfb of its own (1280 x 1024, 24 bits) and a connection to it. The server ends with the
-// session, also when a test fails or its process dies.
-class XSession {
+// object, also when a test fails or its process dies.
+class XServer {
  public:
   static constexpr int ScreenWidth = 1280;
   static constexpr int ScreenHeight = 1024;
 
-  XSession();
+  XServer();
   // The same server started through `run`, which makes the words that start a command as
   // someone else: as a test user, in a session of its own.
-  explicit XSession(
+  explicit XServer(
       const std::function<std::vector<std::string>(const std::vector<std::string>& command)>& run);
   // A connection to an X server that runs already: the one a compositor runs for its X
   // clients, say. `authority` is the file of its cookie; empty when it asks for none.
-  XSession(const std::string& displayName, const std::filesystem::path& authority);
-  ~XSession();
-  XSession(const XSession&) = delete;
-  XSession& operator=(const XSession&) = delete;
+  XServer(const std::string& displayName, const std::filesystem::path& authority);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
 
   const std::string& DisplayName() const { return FDisplayName; }
   Window Root() const;

@@ -7,7 +7,7 @@
 
 #include "tests/harness/ProtocolLogCompositor.h"
 
-class WestonSession : public ProtocolLogCompositor {
+class WestonDesktop : public ProtocolLogCompositor {
  public:
-  WestonSession();
+  WestonDesktop();
 };

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-class SessionManager {
+class XsmpManager {
  public:
-  SessionManager();
-  ~SessionManager();
-  SessionManager(const SessionManager&) = delete;
-  SessionManager& operator=(const SessionManager&) = delete;
+  XsmpManager();
+  ~XsmpManager();
+  XsmpManager(const XsmpManager&) = delete;
+  XsmpManager& operator=(const XsmpManager&) = delete;
 
   // The NAME=VALUE entry that leads a program to it.
   std::string Address() const { return "SESSION_MANAGER=" + FAddress; }

@@ -1,4 +1,4 @@
-#include "tests/harness/SessionBus.h"
+#include "tests/harness/MessageBus.h"
 
 #include <chrono>
 #include <string>
@@ -6,7 +6,7 @@
 
 using namespace std::chrono_literals;
 
-SessionBus::SessionBus(const std::vector<std::string>& runAs)
+MessageBus::MessageBus(const std::vector<std::string>& runAs)
     : FDaemon(
           "dbus",
           [&](int pipe) {

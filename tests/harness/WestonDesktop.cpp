@@ -1,4 +1,4 @@
-#include "tests/harness/WestonSession.h"
+#include "tests/harness/WestonDesktop.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,7 @@ std::string Configuration(const fs::path& started) {
 
 }  // namespace
 
-WestonSession::WestonSession()
+WestonDesktop::WestonDesktop()
     : ProtocolLogCompositor(
           [](const UserSession& session, const std::string& display, const fs::path& started) {
             const fs::path configuration = session.RuntimeFolder() / "weston.ini";
