@@ -1,25 +1,16 @@
 #include "tests/harness/ScreenTest.h"
 
-#include <iostream>
+#include "tests/harness/ProgramCopy.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
-ScreenTest::ScreenTest()
-    : FWhere(__FILE__, __LINE__,
-             "a failure keeps " + FFolder.Path().string() + ": " +
-                 OutputOf(ScreenLaunch{}.Name).filename().string() +
-                 " holds the program's output, " +
-                 ScreenOf(ScreenLaunch{}.Name).filename().string() +
-                 " its screen at the failure; a test of several copies names them after each") {}
-
-fs::path ScreenTest::OutputOf(const std::string& name) const {
-  return Folder() / (name + ".log");
-}
-
-fs::path ScreenTest::ScreenOf(const std::string& name) const {
-  return Folder() / (name + "-screen.ppm");
-}
+ScreenTest::ScreenTest(const char* needsRootTo)
+    : GameTest(needsRootTo),
+      FWhere(__FILE__, __LINE__,
+             "a failure keeps " + Folder().string() + ": " + ScreenLaunch{}.Name +
+                 ".log holds the program's output, " + ScreenLaunch{}.Name +
+                 "-screen.ppm its screen at the failure; a test of several copies names them "
+                 "after each") {}
 
 fs::path ScreenTest::PlaceProgram(const std::string& fileName) {
   const fs::path built = PLINKAR_PROGRAM;
@@ -29,56 +20,22 @@ fs::path ScreenTest::PlaceProgram(const std::string& fileName) {
 }
 
 void ScreenTest::Start(const ScreenLaunch& launch) {
-  auto& copy = *FCopies.emplace_back(std::make_unique<ScreenCopy>());
-  copy.Name = launch.Name;
-  if (launch.WindowManager) copy.Manager = std::make_unique<WindowManager>(copy.X);
+  auto desktop = std::make_unique<XDesktop>(
+      launch.WindowManager ? XDesktop::Manager::Openbox : XDesktop::Manager::Bare,
+      XDesktop::RunByTheTest{});
   const fs::path program = launch.Program.empty() ? PlaceProgram(launch.FileName) : launch.Program;
-  ChildOptions options = ProgramOnScreen(program, copy.X, OutputOf(launch.Name));
+  ChildOptions options = desktop->ProgramOptions(program, Folder() / (launch.Name + ".log"));
   options.Arguments.insert(options.Arguments.end(), launch.Arguments.begin(),
                            launch.Arguments.end());
   options.Arguments.insert(options.Arguments.begin(), launch.Wrapper.begin(), launch.Wrapper.end());
   options.WorkingFolder = launch.WorkingFolder;
   options.Set.insert(options.Set.end(), launch.Set.begin(), launch.Set.end());
-  copy.Program = std::make_unique<ChildProcess>(options);
-
-  copy.Game.emplace(copy.Screen, *copy.Program);
-  // 127 is the exit code of a child that could not run its program.
-  ASSERT_TRUE(copy.Game->WaitForWindow(launch.StartTimeout))
-      << "no game window; " << copy.Name
-      << (copy.Program->Running()
-              ? " runs"
-              : " ended with exit code " + std::to_string(copy.Program->WaitForExit(0ms)) +
-                    " (127: it could not be started)")
-      << "; its output:\n"
-      << copy.Program->Output();
+  GameRun& copy = AddRun(launch.Name, std::move(desktop), Folder());
+  GameTest::Start(copy, std::make_unique<ChildProcess>(options), launch.StartTimeout);
 }
 
 int ScreenTest::Close(std::size_t index, std::chrono::milliseconds timeout) {
-  ScreenCopy& copy = CopyAt(index);
-  SaveScreen(copy);
-  copy.Screen.CloseMainWindowOf(*copy.Program);
-  return copy.Program->WaitForExit(timeout);
-}
-
-void ScreenTest::SaveScreen(ScreenCopy& copy) {
-  if (copy.ScreenSaved || !HasFailure()) return;
-  copy.ScreenSaved = true;
-  try {
-    copy.X.GrabScreen().SavePpm(ScreenOf(copy.Name));
-  } catch (const std::exception&) {
-    // A screen that cannot be grabbed leaves the output to tell.
-  }
-}
-
-void ScreenTest::TearDown() {
-  if (!HasFailure()) return;
-  FFolder.Keep();
-  std::cerr << "Left for inspection: " << Folder() << '\n';
-  for (const auto& copy : FCopies) {
-    SaveScreen(*copy);
-    std::cerr << copy->Name << "'s screen: " << ScreenOf(copy->Name) << '\n';
-    if (copy->Program)
-      std::cerr << copy->Name << "'s output, in " << OutputOf(copy->Name) << ":\n"
-                << copy->Program->Output() << '\n';
-  }
+  if (HasFailure()) CopyAt(index).SaveScreen();
+  DesktopAt(index).CloseMainWindowOf(CopyAt(index).Program());
+  return CopyAt(index).Program().WaitForExit(timeout);
 }

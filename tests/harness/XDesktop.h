@@ -1,11 +1,14 @@
 #pragma once
 
-// An X desktop of a test user's session: a private Xvfb run as the user, bare or with openbox
-// framing the windows, its screen (XScreen.h), and the program as the user's client on it. The
-// test itself must run as root; the server lets every local user in, root too, as it is
-// started without a cookie.
+// An X desktop: a private Xvfb, bare or with openbox framing the windows, its screen
+// (XScreen.h), and the program as a client on it. Run as a test user's session, where the test
+// runs as root and the server lets every local user in, root too, as it is started without a
+// cookie; or run by the test itself, as its own user, with the program started as the test
+// says.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +21,24 @@ class XDesktop : public Desktop {
  public:
   // Who frames the windows: no one, or openbox.
   enum class Manager { Bare, Openbox };
+  // The desktop of a test user's session.
   explicit XDesktop(Manager manager, const std::string& userName = DesktopUserName);
+  // The desktop the test runs itself, as its own user: it has no test user's session.
+  struct RunByTheTest {};
+  XDesktop(Manager manager, RunByTheTest);
 
-  UserSession& Session() override { return FSession; }
+  // Throws on a desktop run by the test itself.
+  UserSession& Session() override;
   // An X desktop offers no Wayland socket: `displays` may not ask for one alone.
   std::unique_ptr<ChildProcess> StartProgram(Displays displays,
                                              const std::vector<std::string>& set = {}) override;
+  // The test's own start of a program on the server, as ProgramOnScreen gives it, its output
+  // in `outputFile`; the test adds to it before it starts the program.
+  ChildOptions ProgramOptions(const std::filesystem::path& program,
+                              const std::filesystem::path& outputFile) const {
+    return ProgramOnScreen(program, FX, outputFile);
+  }
+
   std::vector<DesktopWindow> WindowsOf(ChildProcess& program) override {
     return FScreen.WindowsOf(program);
   }
@@ -36,7 +51,7 @@ class XDesktop : public Desktop {
   void CloseMainWindowOf(ChildProcess& program) { FScreen.CloseMainWindowOf(program); }
 
  private:
-  UserSession FSession;
+  std::optional<UserSession> FSession;
   XServer FX;
   XScreen FScreen{FX};
   std::unique_ptr<WindowManager> FManager;
