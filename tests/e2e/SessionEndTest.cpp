@@ -119,10 +119,10 @@ TEST_F(SessionEnd, TheListShowsTheEntryALogoutMade) {
   EXPECT_EQ(Close(), 0) << Program().Output();
 
   ASSERT_NO_FATAL_FAILURE(Start({.Name = "afterwards"}));
-  ASSERT_TRUE(CopyAt(1).Game->WaitForPicture()) << "the second copy's board never showed";
+  ASSERT_TRUE(CopyAt(1).Game().WaitForPicture()) << "the second copy's board never showed";
   // The list has the focus at start, and its caret would show; START GAME takes it.
-  ASSERT_EQ(CopyAt(1).Game->TabToStart(), "");
-  const Grab fresh = CopyAt(1).Game->GrabSidePanel(HighScoreList);
+  ASSERT_EQ(CopyAt(1).Game().TabToStart(), "");
+  const Grab fresh = CopyAt(1).Game().GrabSidePanel(HighScoreList);
   if (fresh != shown) {
     shown->SavePpm(Folder() / "list-after-the-save.ppm");
     fresh.SavePpm(Folder() / "list-afterwards.ppm");
@@ -180,7 +180,7 @@ void PrintTo(const EnteredWay& way, std::ostream* out) {
 class AfterTheEntry : public SessionEnd,
                       public ::testing::WithParamInterface<std::tuple<EnteredWay, bool>> {
  public:
-  void RequestClose() { CopyAt(0).Screen.CloseMainWindowOf(Program()); }
+  void RequestClose() { DesktopAt(0).CloseMainWindowOf(Program()); }
   void EndDisplay() { X().EndServer(); }
   void Signal(int signal) { ::kill(Program().Pid(), signal); }
 };

@@ -72,10 +72,10 @@ using TwoCopies = ScreenTest;
 TEST_F(TwoCopies, SavingAtTheSameMomentBothEnter) {
   const fs::path table = ProgramFolder() / "plinkar.hs";
   ASSERT_NO_FATAL_FAILURE(Start({.Name = "first"}));
-  ASSERT_TRUE(CopyAt(0).Game->WaitForPicture());
+  ASSERT_TRUE(CopyAt(0).Game().WaitForPicture());
   ASSERT_NO_FATAL_FAILURE(Start({.Name = "second"}));
-  ASSERT_TRUE(CopyAt(1).Game->WaitForPicture());
-  Player first(*CopyAt(0).Game), second(*CopyAt(1).Game);
+  ASSERT_TRUE(CopyAt(1).Game().WaitForPicture());
+  Player first(CopyAt(0).Game()), second(CopyAt(1).Game());
   // The first copy makes the table as it starts.
   ASSERT_TRUE(WaitUntil(StepTimeout,
                         [&] { return fs::exists(table) && ReadFileBytes(table) == DefaultTable; }));
@@ -112,8 +112,8 @@ TEST_F(TwoCopies, SavingAtTheSameMomentBothEnter) {
   EXPECT_FALSE(second.ShowsAnotherWindow()) << "the second copy showed an error";
   // Nothing but the program, its sounds and the table.
   EXPECT_EQ(std::distance(fs::directory_iterator(ProgramFolder()), fs::directory_iterator()), 6);
-  EXPECT_EQ(Close(0), 0) << CopyAt(0).Program->Output();
-  EXPECT_EQ(Close(1), 0) << CopyAt(1).Program->Output();
+  EXPECT_EQ(Close(0), 0) << CopyAt(0).Program().Output();
+  EXPECT_EQ(Close(1), 0) << CopyAt(1).Program().Output();
 }
 
 }  // namespace
