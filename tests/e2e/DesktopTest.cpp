@@ -6,7 +6,6 @@
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tests/harness/ScreenWaits.h"
+#include "tests/harness/SkipUnlessRoot.h"
 #include "tests/harness/StillPicture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WindowDesign.h"
@@ -283,7 +283,9 @@ TEST_P(WithoutDisplay, SaysSoInOneLine) {
   // A regular file where a socket should be.
   WriteFileBytes(folder.Path() / "not-a-socket", "no compositor here\n");
   fs::permissions(folder.Path(), fs::perms::owner_all);
-  if (c.asAnotherUser && geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  if (c.asAnotherUser) {
+    SKIP_UNLESS_ROOT("runs the game as another user");
+  }
   std::vector<std::string> set;
   for (const std::string& entry : c.set) set.push_back(InFolder(entry, folder.Path()));
   std::vector<std::string> unset = c.unset;

@@ -3,15 +3,14 @@
 // XWayland, and the compositors of the desktop sessions players run. Needs root.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <map>
+#include <ostream>
 
 #include "tests/e2e/EndingSignalWays.h"
+#include "tests/harness/GameTest.h"
 #include "tests/harness/KwinDesktop.h"
 #include "tests/harness/MutterDesktop.h"
 #include "tests/harness/ScreenBoard.h"
@@ -205,47 +204,32 @@ const DesktopCase EveryDesktop[] = {
      true},
 };
 
-class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
+class OnEveryDesktop : public GameTest, public ::testing::WithParamInterface<DesktopCase> {
  protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
-    FDesktop = GetParam().Make();
-    FDesktop->Session().CopyProgram(PLINKAR_PROGRAM);
-  }
+  OnEveryDesktop() : GameTest("runs the game as a user of its own") {}
 
-  void TearDown() override {
-    if (!HasFailure() || !FDesktop) return;
-    UserSession& session = FDesktop->Session();
-    session.KeepFolder();
-    try {
-      FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
-    } catch (const std::exception& error) {
-      std::cerr << "No picture of the screen: " << error.what() << '\n';
-    }
-    std::cerr << "Left for inspection: " << session.WorkFolder()
-              << " (screen.ppm the screen, program-N.log each run's output)\n";
+  void SetUp() override {
+    GameTest::SetUp();
+    if (IsSkipped()) return;
+    FDesktop = &AddRun("game", GetParam().Make()).On();
+    FDesktop->Session().CopyProgram(PLINKAR_PROGRAM);
   }
 
   // Starts the game as the case says and waits for its main window.
   void Start() {
-    FProgram = FDesktop->StartProgram(GetParam().Given, GetParam().Set);
-    FGame.emplace(*FDesktop, *FProgram);
-    ASSERT_TRUE(FGame->WaitForWindow())
-        << "no game window among the " << FDesktop->WindowsOf(*FProgram).size()
-        << " the desktop shows of it; its output:\n"
-        << FProgram->Output();
+    GameTest::Start(RunAt(0), FDesktop->StartProgram(GetParam().Given, GetParam().Set));
   }
 
-  std::optional<DesktopWindow> Message() { return FDesktop->MessageOf(*FProgram); }
+  ChildProcess& Program() { return RunAt(0).Program(); }
+  ScreenGame& Game() { return RunAt(0).Game(); }
+  std::optional<DesktopWindow> Message() { return FDesktop->MessageOf(Program()); }
 
-  std::unique_ptr<Desktop> FDesktop;
-  std::unique_ptr<ChildProcess> FProgram;
-  std::optional<ScreenGame> FGame;
+  Desktop* FDesktop = nullptr;
 };
 
 TEST_P(OnEveryDesktop, StartsOnItsOwnPlatformNamedAfterItsMenuEntry) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const DesktopWindow& main = FGame->MainWindow();
+  const DesktopWindow& main = Game().MainWindow();
   ASSERT_EQ(main.On, GetParam().Expected);
   if (main.On == Platform::Wayland) {
     EXPECT_EQ(main.AppId, EntryName);
@@ -255,23 +239,23 @@ TEST_P(OnEveryDesktop, StartsOnItsOwnPlatformNamedAfterItsMenuEntry) {
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
     EXPECT_EQ(lowered, EntryName);
   }
-  ASSERT_TRUE(FGame->WaitForPicture()) << "the board's picture does not show";
+  ASSERT_TRUE(Game().WaitForPicture()) << "the board's picture does not show";
   // The desktop draws the title bars, so the game must not load the OpenGL stack for its own.
   if (GetParam().ByDefault) {
-    const std::string maps = ReadFileBytes("/proc/" + std::to_string(FProgram->Pid()) + "/maps");
+    const std::string maps = ReadFileBytes("/proc/" + std::to_string(Program().Pid()) + "/maps");
     for (const char* library : OpenGlLibraries)
       EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
   }
-  EXPECT_EQ(FDesktop->ProgramOutput(*FProgram), "") << "the game printed warnings";
+  EXPECT_EQ(FDesktop->ProgramOutput(Program()), "") << "the game printed warnings";
 }
 
 TEST_P(OnEveryDesktop, DealsAndPlaysByKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(FGame->WaitForKeyboard()) << "the game's window has no keyboard";
-  ASSERT_TRUE(FGame->WaitForPicture()) << "the board's picture does not show";
-  ASSERT_EQ(FGame->Deal(), "");
+  ASSERT_TRUE(Game().WaitForKeyboard()) << "the game's window has no keyboard";
+  ASSERT_TRUE(Game().WaitForPicture()) << "the board's picture does not show";
+  ASSERT_EQ(Game().Deal(), "");
   for (int move = 0; move < MovesToPlay; ++move)
-    ASSERT_EQ(FGame->PlayMove(), "") << "move " << move;
+    ASSERT_EQ(Game().PlayMove(), "") << "move " << move;
 }
 
 // The message at start-up has the keyboard once the screen has settled, every time: Return
@@ -289,11 +273,11 @@ TEST_P(OnEveryDesktop, StartUpErrorHasTheKeyboardEveryTime) {
     FDesktop->PressKey("Return");
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Message(); }))
         << "Return did not close the message";
-    ASSERT_TRUE(FGame->WaitForKeyboard()) << "the game's window has no keyboard";
-    ASSERT_TRUE(FGame->WaitForPicture()) << "the board's picture does not show";
-    ASSERT_EQ(FGame->Deal(), "");
-    ASSERT_EQ(FGame->PlayMove(), "");
-    FProgram->Stop(ExitTimeout);
+    ASSERT_TRUE(Game().WaitForKeyboard()) << "the game's window has no keyboard";
+    ASSERT_TRUE(Game().WaitForPicture()) << "the board's picture does not show";
+    ASSERT_EQ(Game().Deal(), "");
+    ASSERT_EQ(Game().PlayMove(), "");
+    Program().Stop(ExitTimeout);
   }
 }
 
@@ -316,7 +300,7 @@ TEST_P(OnEveryDesktopWithTitleBars, MessageCaptionReadsWhole) {
   std::optional<DesktopWindow> message, main;
   ASSERT_TRUE(WaitUntilSettled(*FDesktop, [&] {
     message = Message();
-    main = FDesktop->MainWindowOf(*FProgram);
+    main = FDesktop->MainWindowOf(Program());
     return message && main && Painted(FDesktop->GrabArea(message->Content)) &&
            (!main->TitleBar || CaptionWidth(FDesktop->GrabArea(*main->TitleBar)) > 0);
   })) << "the error message or the main window's caption does not show";
@@ -347,43 +331,40 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktopWithTitleBars,
 
 // What sway alone lets a test do: focus a window and ask it to close, as its commands do; and
 // end the session under the game. Natively or through sway's XWayland.
-class SwayTest : public ::testing::Test {
+class SwayTest : public GameTest {
  protected:
+  SwayTest() : GameTest("runs the game as a user of its own") {}
   virtual bool Native() const = 0;
 
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
-    FSway = std::make_unique<SwayDesktop>(!Native());
-    FSway->Session().CopyProgram(PLINKAR_PROGRAM);
+    GameTest::SetUp();
+    if (IsSkipped()) return;
+    AddRun("game", std::make_unique<SwayDesktop>(!Native()));
+    Sway().Session().CopyProgram(PLINKAR_PROGRAM);
   }
 
-  void TearDown() override {
-    if (!HasFailure() || !FSway) return;
-    FSway->Session().KeepFolder();
-    try {
-      FSway->GrabScreen().SavePpm(FSway->Session().WorkFolder() / "screen.ppm");
-    } catch (const std::exception& error) {
-      std::cerr << "No picture of the screen: " << error.what() << '\n';
-    }
-    std::cerr << "Left for inspection: " << FSway->Session().WorkFolder()
-              << " (screen.ppm the screen)\n";
-    if (FProgram) std::cerr << "Program output:\n" << FProgram->Output() << '\n';
+  SwayDesktop& Sway() { return RunAt(0).DesktopAs<SwayDesktop>(); }
+  ChildProcess& Program() { return RunAt(0).Program(); }
+  ScreenGame& Game() { return RunAt(0).Game(); }
+
+  std::optional<SwayWindow> Tree(const char* title) {
+    return Sway().TreeWindowOf(Program().Pid(), title);
   }
 
-  std::optional<SwayWindow> Tree(const char* title) const {
-    return FSway->TreeWindowOf(FProgram->Pid(), title);
-  }
+  fs::path HighScoreFile() { return Sway().Session().ProgramFolder() / "plinkar.hs"; }
 
-  fs::path HighScoreFile() const { return FSway->Session().ProgramFolder() / "plinkar.hs"; }
+  // Starts the game and waits for its main window.
+  void StartOnSway() {
+    GameTest::Start(RunAt(0),
+                    Sway().StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly));
+  }
 
   // Starts the game and deals by keyboard.
-  void StartAndDeal(std::optional<ScreenGame>& game) {
-    FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-    game.emplace(*FSway, *FProgram);
-    ASSERT_TRUE(game->WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
-    ASSERT_TRUE(game->WaitForKeyboard()) << "the game's window has no keyboard";
-    ASSERT_TRUE(game->WaitForPicture()) << "the board's picture does not show";
-    ASSERT_EQ(game->Deal(), "");
+  void StartAndDeal() {
+    ASSERT_NO_FATAL_FAILURE(StartOnSway());
+    ASSERT_TRUE(Game().WaitForKeyboard()) << "the game's window has no keyboard";
+    ASSERT_TRUE(Game().WaitForPicture()) << "the board's picture does not show";
+    ASSERT_EQ(Game().Deal(), "");
   }
 
   // Plays to the end message; the score the game ends with.
@@ -394,9 +375,6 @@ class SwayTest : public ::testing::Test {
         << ToText(game.Board());
     return PointsPerBlock(DesignColourCount) * (CellCount - BlockCount(game.Board()));
   }
-
-  std::unique_ptr<SwayDesktop> FSway;
-  std::unique_ptr<ChildProcess> FProgram;
 };
 
 class OnSway : public SwayTest, public ::testing::WithParamInterface<bool> {
@@ -405,24 +383,23 @@ class OnSway : public SwayTest, public ::testing::WithParamInterface<bool> {
 };
 
 TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
-  fs::create_directory(FSway->Session().ProgramFolder() / "plinkar.hs");
-  FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-  ScreenGame game(*FSway, *FProgram);
-  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
+  fs::create_directory(HighScoreFile());
+  ASSERT_NO_FATAL_FAILURE(StartOnSway());
+  ScreenGame& game = Game();
   const std::optional<SwayWindow> main = Tree(MainTitle);
   ASSERT_TRUE(main);
   // The message as it shows once it has the keyboard and its picture has settled.
   std::optional<SwayWindow> message;
-  ASSERT_TRUE(WaitUntilSettled(*FSway, [&] {
+  ASSERT_TRUE(WaitUntilSettled(Sway(), [&] {
     message = Tree(MessageTitle);
-    return message && message->Focused && Painted(FSway->GrabArea(message->Content));
+    return message && message->Focused && Painted(Sway().GrabArea(message->Content));
   })) << "the error message does not come up with the keyboard";
-  const Grab shown = FSway->GrabArea(message->Content);
+  const Grab shown = Sway().GrabArea(message->Content);
 
   // The game's window gets the focus. Natively the message takes it back; through XWayland the
   // game's window keeps it (sway does not grant the toolkit's request to activate the message).
   // The message stays in front of it, as it was, either way.
-  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] focus"));
+  ASSERT_TRUE(Sway().Command("[con_id=" + std::to_string(main->Id) + "] focus"));
   if (!Native()) {
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
       const std::optional<SwayWindow> now = Tree(MainTitle);
@@ -433,53 +410,52 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   const bool visible = WaitUntil(StepTimeout, [&] {
     message = Tree(MessageTitle);
     if (!message || (Native() && !message->Focused)) return false;
-    now = FSway->GrabArea(message->Content);
+    now = Sway().GrabArea(message->Content);
     return now == shown;
   });
   if (!visible && now) {
-    shown.SavePpm(FSway->Session().WorkFolder() / "message-before.ppm");
-    now->SavePpm(FSway->Session().WorkFolder() / "message-after.ppm");
+    shown.SavePpm(Sway().Session().WorkFolder() / "message-before.ppm");
+    now->SavePpm(Sway().Session().WorkFolder() / "message-after.ppm");
   }
   ASSERT_TRUE(visible) << "the message is hidden or gone, or natively without the keyboard, after "
                           "the game's window was focused";
 
   // A close request on the game's window waits for the message: it is not carried out.
-  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] kill"));
+  ASSERT_TRUE(Sway().Command("[con_id=" + std::to_string(main->Id) + "] kill"));
 
   // Back on the message, Return closes it, and the next keys reach the game. Events come in
   // order, so a game that had honoured the close request would be gone by then.
-  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(message->Id) + "] focus"))
+  ASSERT_TRUE(Sway().Command("[con_id=" + std::to_string(message->Id) + "] focus"))
       << "the message is gone; the game's output:\n"
-      << FProgram->Output();
+      << Program().Output();
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
     message = Tree(MessageTitle);
     return message && message->Focused;
   })) << "the message did not get the keyboard back";
-  FSway->Keys({"-k", "Return"});
+  Sway().Keys({"-k", "Return"});
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Tree(MessageTitle); }))
       << "Return did not close the message";
-  ASSERT_TRUE(FProgram->Running()) << "the close request ended the game:\n" << FProgram->Output();
+  ASSERT_TRUE(Program().Running()) << "the close request ended the game:\n" << Program().Output();
   ASSERT_TRUE(game.WaitForKeyboard()) << "the game's window has no keyboard";
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
   ASSERT_EQ(game.Deal(), "");
 
   // With no message open, a close request ends the game.
-  ASSERT_TRUE(FSway->Command("[con_id=" + std::to_string(main->Id) + "] kill"));
-  EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
+  ASSERT_TRUE(Sway().Command("[con_id=" + std::to_string(main->Id) + "] kill"));
+  EXPECT_EQ(Program().WaitForExit(ExitTimeout), 0) << Program().Output();
 }
 
 // The session ends while the end message is open, as at a logout: the game's score is in the
 // table, once.
 TEST_P(OnSway, TheScoreEntersWhenTheSessionEndsWhileTheEndMessageIsOpen) {
-  std::optional<ScreenGame> game;
-  ASSERT_NO_FATAL_FAILURE(StartAndDeal(game));
-  const int score = PlayToTheMessage(*game);
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal());
+  const int score = PlayToTheMessage(Game());
   ASSERT_FALSE(HasFailure());
-  FSway->EndCompositor();
-  EXPECT_NE(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
+  Sway().EndCompositor();
+  EXPECT_NE(Program().WaitForExit(ExitTimeout), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score}))
       << "score " << score << "; the game said:\n"
-      << FProgram->Output();
+      << Program().Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OnSway, ::testing::Values(true, false),
@@ -499,33 +475,31 @@ class SignalOnSway : public SwayTest,
   void SetUp() override {
     SwayTest::SetUp();
     if (IsSkipped()) return;
-    FSway->Session().User().WriteFile(HighScoreFile(), LowTable);
+    Sway().Session().User().WriteFile(HighScoreFile(), LowTable);
   }
 
   int TakeTheWay() {
-    TakeWay(Way(), FProgram->Pid(), [&] { FSway->EndCompositor(); });
-    return FProgram->WaitForExit(ExitTimeout);
+    TakeWay(Way(), Program().Pid(), [&] { Sway().EndCompositor(); });
+    return Program().WaitForExit(ExitTimeout);
   }
 };
 
 TEST_P(SignalOnSway, WhileTheEndMessageIsOpenEntersTheScoreOnce) {
-  std::optional<ScreenGame> game;
-  ASSERT_NO_FATAL_FAILURE(StartAndDeal(game));
-  const int score = PlayToTheMessage(*game);
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal());
+  const int score = PlayToTheMessage(Game());
   ASSERT_FALSE(HasFailure());
   const int code = TakeTheWay();
   EXPECT_TRUE(ExitCodesOf(Way()).contains(code)) << "exit code " << code << "\n"
-                                                 << FProgram->Output();
+                                                 << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTableAfterEntry(score)) << "score " << score;
 }
 
 TEST_P(SignalOnSway, DuringAGameEntersNothing) {
-  std::optional<ScreenGame> game;
-  ASSERT_NO_FATAL_FAILURE(StartAndDeal(game));
-  ASSERT_EQ(game->PlayMove(), "");
+  ASSERT_NO_FATAL_FAILURE(StartAndDeal());
+  ASSERT_EQ(Game().PlayMove(), "");
   const int code = TakeTheWay();
   EXPECT_TRUE(ExitCodesOf(Way()).contains(code)) << "exit code " << code << "\n"
-                                                 << FProgram->Output();
+                                                 << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTable);
 }
 

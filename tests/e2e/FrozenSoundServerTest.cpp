@@ -4,7 +4,6 @@
 // of its own.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -30,8 +29,11 @@ constexpr auto EndBound = 5s;
 // waits inside the library's connection.
 class FrozenSoundServer : public ScreenTest, public ::testing::WithParamInterface<bool> {
  protected:
+  FrozenSoundServer() : ScreenTest("runs the sound server as a user of its own") {}
+
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "runs the sound server as a user of its own: needs root";
+    ScreenTest::SetUp();
+    if (IsSkipped()) return;
     FServer = std::make_unique<SoundServer>();
     ASSERT_TRUE(FServer->Start()) << "the sound server did not start; see " << FServer->Folder();
   }

@@ -4,10 +4,7 @@
 // says. Needs root.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <iostream>
-
+#include "tests/harness/GameTest.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
@@ -21,29 +18,24 @@ using namespace screen_waits;
 
 constexpr int DesignColours = 5;
 
-class KeyboardGame : public ::testing::Test {
+class KeyboardGame : public GameTest {
  protected:
+  KeyboardGame() : GameTest("runs the game as a user of its own") {}
+
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
-    FDesktop = std::make_unique<XDesktop>(XDesktop::Manager::Bare);
+    GameTest::SetUp();
+    if (IsSkipped()) return;
+    GameRun& run = AddRun("game", std::make_unique<XDesktop>(XDesktop::Manager::Bare));
+    FDesktop = &run.DesktopAs<XDesktop>();
     FDesktop->Session().CopyProgram(PLINKAR_PROGRAM);
-    FProgram = FDesktop->StartProgram(Displays::XOnly);
-    FGame.emplace(*FDesktop, *FProgram);
-    ASSERT_TRUE(FGame->WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
+    ASSERT_NO_FATAL_FAILURE(Start(run, FDesktop->StartProgram(Displays::XOnly)));
+    FProgram = &run.Program();
+    FGame = &run.Game();
   }
 
-  void TearDown() override {
-    if (!HasFailure() || !FDesktop) return;
-    UserSession& session = FDesktop->Session();
-    session.KeepFolder();
-    FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
-    std::cerr << "Left for inspection: " << session.WorkFolder()
-              << " (screen.ppm the screen, program-1.log the program's output)\n";
-  }
-
-  std::unique_ptr<XDesktop> FDesktop;
-  std::unique_ptr<ChildProcess> FProgram;
-  std::optional<ScreenGame> FGame;
+  XDesktop* FDesktop = nullptr;
+  ChildProcess* FProgram = nullptr;
+  ScreenGame* FGame = nullptr;
 };
 
 TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {

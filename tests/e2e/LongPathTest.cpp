@@ -203,9 +203,14 @@ TEST_F(LongPath, AMessageNamingTheTableFitsTheScreen) {
 // list (mode 711), so that its path cannot be found again; the table a FIFO, which the list
 // refuses. The message names the table by the path the game was started through: a path of
 // some 4500 bytes takes dozens of lines, where "/proc/self/fd/N/plinkar.hs" would take one.
-TEST(LongPathAsAPlayer, AMessageNamesTheTableByAPathAPersonCanRead) {
-  if (geteuid() != 0) GTEST_SKIP() << "runs the game as a user of its own, so needs root";
-  XDesktop desktop(XDesktop::Manager::Bare);
+class LongPathAsAPlayer : public GameTest {
+ protected:
+  LongPathAsAPlayer() : GameTest("runs the game as a user of its own") {}
+};
+
+TEST_F(LongPathAsAPlayer, AMessageNamesTheTableByAPathAPersonCanRead) {
+  GameRun& run = AddRun("game", std::make_unique<XDesktop>(XDesktop::Manager::Bare));
+  XDesktop& desktop = run.DesktopAs<XDesktop>();
   UserSession& session = desktop.Session();
   session.CopyProgram(PLINKAR_PROGRAM);
   const fs::path locked = session.WorkFolder() / "locked";
@@ -220,11 +225,10 @@ TEST(LongPathAsAPlayer, AMessageNamesTheTableByAPathAPersonCanRead) {
               std::to_string(Depth) +
               ") { chdir '..' or die; } symlink(\"$half/L2\", 'L1') or die; exec "
               "'./L1' or die;");
-  const std::unique_ptr<ChildProcess> program =
-      session.Start({"perl", "-e", script, (session.ProgramFolder() / "Plinkar").string()},
-                    "program.log", {"SDL_AUDIODRIVER=dummy"});
-  ScreenGame game(desktop, *program);
-  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
+  ASSERT_NO_FATAL_FAILURE(Start(
+      run, session.Start({"perl", "-e", script, (session.ProgramFolder() / "Plinkar").string()},
+                         "program.log", {"SDL_AUDIODRIVER=dummy"})));
+  ScreenGame& game = run.Game();
   std::optional<DesktopWindow> message, before;
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {
     before = message;

@@ -4,12 +4,12 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "board/BoardGeometry.h"
+#include "tests/harness/GameTest.h"
 #include "tests/harness/ReaderDesktop.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
@@ -37,27 +37,23 @@ std::string BlockName(const Cells& cells, CellPosition at) {
          std::to_string(at.Column) + ", row " + std::to_string(at.Row);
 }
 
-class WithOrca : public ::testing::Test {
+class WithOrca : public GameTest {
  protected:
+  WithOrca() : GameTest("runs the reader as a user of its own") {}
+
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "runs the reader as a user of its own, so needs root";
-    FDesktop = std::make_unique<ReaderDesktop>();
+    GameTest::SetUp();
+    if (IsSkipped()) return;
+    GameRun& run = AddRun("game", std::make_unique<ReaderDesktop>());
+    FDesktop = &run.DesktopAs<ReaderDesktop>();
     FDesktop->CopyProgram(PLINKAR_PROGRAM);
     ASSERT_NO_FATAL_FAILURE(PrepareFolder(FDesktop->ProgramFolder()));
-    FProgram = FDesktop->StartProgram(Displays::XOnly);
-    FGame.emplace(*FDesktop, *FProgram);
-    ASSERT_TRUE(FGame->WaitForWindow()) << "no game window: " << FProgram->Output();
+    ASSERT_NO_FATAL_FAILURE(Start(run, FDesktop->StartProgram(Displays::XOnly)));
+    FProgram = &run.Program();
+    FGame = &run.Game();
     FMainWindow = FGame->MainWindow().XWindow;
     ASSERT_EQ(X().WindowName(FMainWindow), Caption)
         << "the game window is gone: " << FProgram->Output();
-  }
-
-  void TearDown() override {
-    if (FDesktop && HasFailure()) {
-      FDesktop->KeepFolder();
-      std::cerr << "what Orca said, its log and the program's output are in "
-                << FDesktop->WorkFolder() << "\n";
-    }
   }
 
   // What a test puts beside the program before it starts.
@@ -122,9 +118,9 @@ class WithOrca : public ::testing::Test {
             }};
   }
 
-  std::unique_ptr<ReaderDesktop> FDesktop;
-  std::unique_ptr<ChildProcess> FProgram;
-  std::optional<ScreenGame> FGame;
+  ReaderDesktop* FDesktop = nullptr;
+  ChildProcess* FProgram = nullptr;
+  ScreenGame* FGame = nullptr;
   Window FMainWindow = None;
   std::size_t FHeard = 0;  // how much of what Orca said the moves have heard
 };

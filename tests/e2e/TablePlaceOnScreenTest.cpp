@@ -6,17 +6,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/harness/GameTest.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
@@ -84,11 +83,15 @@ int ListedLines(const Grab& list) {
   return lines;
 }
 
-class SystemWideInstall : public ::testing::TestWithParam<InstallCase> {
+class SystemWideInstall : public GameTest, public ::testing::WithParamInterface<InstallCase> {
  protected:
+  SystemWideInstall() : GameTest("installs the game as root for a user of its own") {}
+
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "installs the game as root for a user of its own";
-    FDesktop = std::make_unique<XDesktop>(XDesktop::Manager::Bare);
+    GameTest::SetUp();
+    if (IsSkipped()) return;
+    FDesktop =
+        &AddRun("game", std::make_unique<XDesktop>(XDesktop::Manager::Bare)).DesktopAs<XDesktop>();
     UserSession& session = FDesktop->Session();
     session.CopyProgram(PLINKAR_PROGRAM, Sounds::Beside, UserSession::Install::SystemWide);
     if (const auto rights = GetParam().beside) {
@@ -99,21 +102,12 @@ class SystemWideInstall : public ::testing::TestWithParam<InstallCase> {
     FData = session.User().OwnedFolder(session.WorkFolder() / "data", fs::perms::owner_all);
   }
 
-  void TearDown() override {
-    if (!HasFailure() || !FDesktop) return;
-    UserSession& session = FDesktop->Session();
-    session.KeepFolder();
-    std::cerr << "Left for inspection: " << session.WorkFolder()
-              << " (screen.ppm the screen, program-1.log the program's output)\n";
-    if (!GetParam().serverEnds) FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
-  }
-
   fs::path Table() const {
     return GetParam().playersOwn ? FData / "plinkar" / "plinkar.hs"
                                  : FDesktop->Session().ProgramFolder() / "plinkar.hs";
   }
 
-  std::unique_ptr<XDesktop> FDesktop;
+  XDesktop* FDesktop = nullptr;
   fs::path FData;  // the player's XDG_DATA_HOME
 };
 
@@ -121,10 +115,11 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
   const InstallCase& c = GetParam();
   const fs::path programFolder = FDesktop->Session().ProgramFolder();
   const std::string besideBefore = Listing(programFolder);
-  const std::unique_ptr<ChildProcess> program =
-      FDesktop->StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + FData.string()});
-  ScreenGame game(*FDesktop, *program);
-  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
+  GameRun& run = RunAt(0);
+  ASSERT_NO_FATAL_FAILURE(
+      Start(run, FDesktop->StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + FData.string()})));
+  ChildProcess* const program = &run.Program();
+  ScreenGame& game = run.Game();
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
 
   // Start-up shows no error, and the list the nine lines of the table.

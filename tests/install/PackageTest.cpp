@@ -4,13 +4,13 @@
 // own. Needs root.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <iostream>
 #include <set>
 #include <sstream>
 
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/GameTest.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
@@ -30,32 +30,18 @@ constexpr int DesignColours = 5;
 constexpr auto PackageBuildTimeout = 1500s;
 constexpr auto ToolTimeout = 300s;
 
-class DebianPackage : public ::testing::Test {
+class DebianPackage : public GameTest {
  protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "unpacks the package as root and plays as a test user";
-  }
+  DebianPackage() : GameTest("unpacks the package as root and plays as a test user") {}
 
-  void TearDown() override {
-    if (!HasFailure()) return;
-    FFolder.Keep();
-    std::cerr << "Left for inspection: " << FFolder.Path() << "\n";
-    if (!FDesktop) return;
-    UserSession& session = FDesktop->Session();
-    session.KeepFolder();
-    FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
-    std::cerr << "and " << session.WorkFolder()
-              << " (screen.ppm the screen, program-1.log the program's output)\n";
-  }
-
-  fs::path Log(const std::string& name) const { return FFolder.Path() / (name + ".log"); }
+  fs::path Log(const std::string& name) const { return Folder() / (name + ".log"); }
 
   // The output of a command run to its end in the test's folder; `status` its exit status.
   std::string Run(const std::vector<std::string>& command, int& status,
                   std::chrono::seconds timeout = ToolTimeout,
                   const std::vector<std::string>& set = {}) {
     const fs::path log = Log(fs::path(command.front()).filename().string());
-    status = RunToEnd({command, FFolder.Path(), log, set, {}}, timeout);
+    status = RunToEnd({command, Folder(), log, set, {}}, timeout);
     return ReadFileBytes(log);
   }
 
@@ -70,9 +56,6 @@ class DebianPackage : public ::testing::Test {
   std::string GitStatus() {
     return Output({"git", "-C", PLINKAR_SOURCE_DIR, "status", "--porcelain"});
   }
-
-  TemporaryFolder FFolder;
-  std::unique_ptr<XDesktop> FDesktop;
 };
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -98,7 +81,7 @@ TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayers
   EXPECT_EQ(licence, mit.substr(mit.find("Permission")));
 
   const std::string treeBefore = GitStatus();
-  const fs::path out = FFolder.Path() / "deb";
+  const fs::path out = Folder() / "deb";
   int status = -1;
   const std::string build = Run({"bash", PLINKAR_SOURCE_DIR "/scripts/build-deb.sh", out.string()},
                                 status, PackageBuildTimeout, {"JOBS=2"});
@@ -132,24 +115,25 @@ TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayers
     EXPECT_NE(depends.find(package), std::string::npos) << package << " missing in " << depends;
 
   // Unpacked as root, as a system-wide install leaves it: the player may read it, not write it.
-  const fs::path root = FFolder.Path() / "root";
+  const fs::path root = Folder() / "root";
   fs::create_directories(root);
   Output({"dpkg-deb", "--extract", deb.string(), root.string()});
-  OpenToTestUsers(FFolder.Path());
+  OpenToTestUsers(Folder());
   const fs::path command = root / "usr/games/plinkar";
   const fs::path gameFolder = root / "usr/lib/games/plinkar";
   EXPECT_EQ(Output({command.string(), "--version"}), "Plinkar " PLINKAR_VERSION);
   std::set<fs::path> shipped;
   for (const auto& file : fs::directory_iterator(gameFolder)) shipped.insert(file.path());
 
-  FDesktop = std::make_unique<XDesktop>(XDesktop::Manager::Bare);
-  XDesktop& desktop = *FDesktop;
+  GameRun& run = AddRun("game", std::make_unique<XDesktop>(XDesktop::Manager::Bare));
+  XDesktop& desktop = run.DesktopAs<XDesktop>();
   UserSession& session = desktop.Session();
   session.UseInstalledProgram(command);
   const fs::path dataHome = session.HomeFolder() / "data";
-  auto program = desktop.StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + dataHome.string()});
-  ScreenGame game(desktop, *program);
-  ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
+  ASSERT_NO_FATAL_FAILURE(
+      Start(run, desktop.StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + dataHome.string()})));
+  ChildProcess* const program = &run.Program();
+  ScreenGame& game = run.Game();
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
   ASSERT_EQ(game.Deal(), "");
   ASSERT_EQ(game.PlayToTheEnd(), "");

@@ -3,7 +3,6 @@
 // sound server dies and comes back: the cues must come back with it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/sound/Sound.h"
+#include "tests/harness/SkipUnlessRoot.h"
 #include "tests/harness/SoundServer.h"
 #include "tests/harness/WaitUntil.h"
 #include "tests/platform/sound/LastCue.h"
@@ -28,7 +28,7 @@ constexpr auto ServerTimeout = 20s;
 class SoundThroughServer : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "runs the sound server as a user of its own: needs root";
+    SKIP_UNLESS_ROOT("runs the sound server as a user of its own");
     FServer = std::make_unique<SoundServer>();
     ASSERT_TRUE(FServer->Start()) << "the sound server did not start; see " << FServer->Folder();
     for (const std::string& setting : FServer->ClientSettings()) {
