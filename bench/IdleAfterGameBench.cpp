@@ -17,8 +17,10 @@
 #include <thread>
 
 #include "bench/CpuUse.h"
+#include "tests/harness/GameRun.h"
+#include "tests/harness/ProgramCopy.h"
 #include "tests/harness/ScreenGame.h"
-#include "tests/harness/XScreen.h"
+#include "tests/harness/XDesktop.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
@@ -61,13 +63,17 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", deviceOutput.c_str(), 1);
 
-    XServer x;
-    ChildProcess run(ProgramOnScreen(CopyProgram(program, folder.Path() / "game"), x,
-                                     folder.Path() / "output.log"));
-    XScreen screen(x);
-    ScreenGame game(screen, run);
-    if (!game.WaitForWindow())
-      throw std::runtime_error("no game window; its output:\n" + run.Output());
+    GameRun played("game",
+                   std::make_unique<XDesktop>(XDesktop::Manager::Bare, XDesktop::RunByTheTest{}),
+                   folder.Path());
+    XDesktop& desktop = played.DesktopAs<XDesktop>();
+    if (const std::string failed =
+            played.Start(std::make_unique<ChildProcess>(desktop.ProgramOptions(
+                CopyProgram(program, folder.Path() / "game"), folder.Path() / "output.log")));
+        !failed.empty())
+      throw std::runtime_error(failed);
+    ChildProcess& run = played.Program();
+    ScreenGame& game = played.Game();
     if (!game.WaitForPicture()) throw std::runtime_error("the board is not hidden before the deal");
     Cells board;
     if (!game.Deal(board, StepTimeout)) throw std::runtime_error("START GAME dealt no full board");
@@ -110,7 +116,7 @@ int main(int argc, char** argv) {
         after.PreciseMs - before.PreciseMs, wakeups, outputGrowth,
         idleMs == 0 && wakeups == 0 && outputGrowth == 0 ? "met" : "MISSED", threads.c_str());
 
-    screen.CloseMainWindowOf(run);
+    desktop.CloseMainWindowOf(run);
     const int exitCode = run.WaitForExit(ExitTimeout);
     std::printf("load average after: %s", ReadFileBytes("/proc/loadavg").c_str());
     return exitCode == 0 && opened ? 0 : 1;

@@ -22,6 +22,7 @@
 
 #include "bench/CpuUse.h"
 #include "bench/Median.h"
+#include "tests/harness/GameRun.h"
 #include "tests/harness/ReaderDesktop.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
@@ -38,11 +39,15 @@ constexpr auto SettleTime = 1500ms;
 
 class Bench {
  public:
-  explicit Bench(const char* program) {
+  explicit Bench(const char* program)
+      : FRun("game", std::make_unique<ReaderDesktop>(false)),
+        FDesktop(FRun.DesktopAs<ReaderDesktop>()) {
     FDesktop.CopyProgram(program);
-    FGame = FDesktop.StartProgram(Displays::XOnly);
-    FScreen.emplace(FDesktop, *FGame);
-    if (!FScreen->WaitForWindow()) throw std::runtime_error("no game window:\n" + FGame->Output());
+    if (const std::string failed = FRun.Start(FDesktop.StartProgram(Displays::XOnly));
+        !failed.empty())
+      throw std::runtime_error(failed);
+    FGame = &FRun.Program();
+    FScreen = &FRun.Game();
     if (!FScreen->WaitForPicture())
       throw std::runtime_error("the board is not hidden before the deal");
     if (const std::string wrong = FScreen->TabToStart(); !wrong.empty())
@@ -91,9 +96,10 @@ class Bench {
     FBoard = FScreen->Board();
   }
 
-  ReaderDesktop FDesktop{false};
-  std::unique_ptr<ChildProcess> FGame;
-  std::optional<ScreenGame> FScreen;
+  GameRun FRun;
+  ReaderDesktop& FDesktop;
+  ChildProcess* FGame;
+  ScreenGame* FScreen;
   Cells FBoard{};
 };
 

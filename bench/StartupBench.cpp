@@ -33,8 +33,7 @@
 #include "tests/harness/MessageBus.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/WaitUntil.h"
-#include "tests/harness/XScreen.h"
-#include "tests/harness/XServer.h"
+#include "tests/harness/XDesktop.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
@@ -78,8 +77,8 @@ struct RunResult {
 class StartupBench {
  public:
   StartupBench(const fs::path& program, int idleSeconds, const std::string& oddTable)
-      : FIdle(idleSeconds), FDisplay(XOpenDisplay(FX.DisplayName().c_str())) {
-    if (!FDisplay) Fail("cannot connect to " + FX.DisplayName());
+      : FIdle(idleSeconds), FDisplay(XOpenDisplay(FDesktop.X().DisplayName().c_str())) {
+    if (!FDisplay) Fail("cannot connect to " + FDesktop.X().DisplayName());
     XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
     XSync(FDisplay, False);
     FNetWmPid = XInternAtom(FDisplay, "_NET_WM_PID", False);
@@ -98,7 +97,7 @@ class StartupBench {
 
   RunResult Run() {
     DrainEvents();
-    ChildOptions options = ProgramOnScreen(FProgram, FX, FFolder.Path() / "output.log");
+    ChildOptions options = FDesktop.ProgramOptions(FProgram, FFolder.Path() / "output.log");
     options.Set.push_back("DBUS_SESSION_BUS_ADDRESS=" + FBus.Address());
     FChild = std::make_unique<ChildProcess>(options);
     RunResult result;
@@ -116,13 +115,13 @@ class StartupBench {
     result.IdleSwitches = idled.ContextSwitches - settled.ContextSwitches;
 
     // An odd table may have brought up the error display; it closes first, as the player would.
-    if (const std::optional<Window> error = FX.FindTopLevel("Plinkar")) {
+    if (const std::optional<Window> error = FDesktop.X().FindTopLevel("Plinkar")) {
       result.ErrorShown = true;
-      FX.SendDeleteWindow(*error);
-      if (!WaitUntil(ExitTimeout, [&] { return !FX.FindTopLevel("Plinkar"); }))
+      FDesktop.X().SendDeleteWindow(*error);
+      if (!WaitUntil(ExitTimeout, [&] { return !FDesktop.X().FindTopLevel("Plinkar"); }))
         throw std::runtime_error("the error display did not close");
     }
-    FX.SendDeleteWindow(window);
+    FDesktop.X().SendDeleteWindow(window);
     result.ExitCode = FChild->WaitForExit(ExitTimeout);
     const ResourceUse& used = *FChild->Usage();
     result.TotalCpuMs = Milliseconds(used.UserCpu + used.SystemCpu);
@@ -142,7 +141,7 @@ class StartupBench {
   // The program's top-level window: the one with the game's caption, or the first one the
   // program maps when it names it otherwise.
   bool IsProgramWindow(Window window) {
-    if (FX.WindowName(window) == WindowCaption) return true;
+    if (FDesktop.X().WindowName(window) == WindowCaption) return true;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -179,7 +178,7 @@ class StartupBench {
     }
   }
 
-  XServer FX;
+  XDesktop FDesktop{XDesktop::Manager::Bare, XDesktop::RunByTheTest{}};
   MessageBus FBus;
   int FIdle;
   Display* FDisplay;

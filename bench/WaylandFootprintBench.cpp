@@ -30,8 +30,7 @@
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/SwayDesktop.h"
 #include "tests/harness/WestonDesktop.h"
-#include "tests/harness/XScreen.h"
-#include "tests/harness/XServer.h"
+#include "tests/harness/XDesktop.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
@@ -65,12 +64,11 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 }
 
 Figures OnXvfb(const char* program) {
-  XServer x;
+  XDesktop desktop(XDesktop::Manager::Bare, XDesktop::RunByTheTest{});
   TemporaryFolder folder;
   const fs::path copy = CopyProgram(program, folder.Path() / "app");
-  ChildProcess game(ProgramOnScreen(copy, x, folder.Path() / "game.log"));
-  XScreen screen(x);
-  if (!WaitUntil(WindowTimeout, [&] { return screen.MainWindowOf(game).has_value(); }))
+  ChildProcess game(desktop.ProgramOptions(copy, folder.Path() / "game.log"));
+  if (!WaitUntil(WindowTimeout, [&] { return desktop.MainWindowOf(game).has_value(); }))
     throw std::runtime_error("no game window on Xvfb:\n" + game.Output());
   const auto shown = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(SettleTime);

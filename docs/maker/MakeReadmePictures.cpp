@@ -1,5 +1,5 @@
 // The README's pictures of the real program, taken through the screen harness on a private X
-// server, as the screen tests see the game:
+// desktop, as the screen tests see the game:
 //   build/docs/make_readme_pictures build/bin/Plinkar docs
 // screenshot.png: the window after START GAME; shapes.png: a deal of 9 colours with shapes on
 // the blocks; ending.png: the window in openbox's frame with the end message over it, after a
@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/GameRun.h"
+#include "tests/harness/ProgramCopy.h"
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenGame.h"
 #include "tests/harness/ScreenWaits.h"
 #include "tests/harness/StillPicture.h"
-#include "tests/harness/WindowManager.h"
-#include "tests/harness/XScreen.h"
-#include "tests/harness/XServer.h"
+#include "tests/harness/XDesktop.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -34,63 +35,51 @@ using namespace screen_waits;
 constexpr int RestX = 300;
 constexpr int RestY = 30;
 
-// The program from a folder of its own on an X server of its own, its board's picture showing.
-class PictureRun {
+// Each picture's run: the program from a folder of its own, with a fresh table, on an X desktop
+// of its own.
+class Picturing {
  public:
-  PictureRun(const fs::path& program, bool windowManager, const std::vector<std::string>& options) {
-    if (windowManager) FManager = std::make_unique<WindowManager>(FX);
-    ChildOptions launch =
-        ProgramOnScreen(CopyProgram(program, FFolder.Path() / "game"), FX, FFolder.Path() / "log");
+  Picturing(const fs::path& program, XDesktop::Manager manager,
+            const std::vector<std::string>& options)
+      : FRun("game", std::make_unique<XDesktop>(manager, XDesktop::RunByTheTest{}),
+             FFolder.Path()) {
+    ChildOptions launch = Desktop().ProgramOptions(CopyProgram(program, FFolder.Path() / "game"),
+                                                   FFolder.Path() / "log");
     launch.Arguments.insert(launch.Arguments.end(), options.begin(), options.end());
     launch.Set.push_back("SDL_AUDIODRIVER=dummy");  // the pictures need no sound device
-    FProgram = std::make_unique<ChildProcess>(launch);
-    FGame.emplace(FScreen, *FProgram);
-    if (!FGame->WaitForWindow()) Fail("no game window");
-    if (!FGame->WaitForPicture()) Fail("the board's picture does not show");
+    if (const std::string failed = FRun.Start(std::make_unique<ChildProcess>(launch));
+        !failed.empty())
+      throw std::runtime_error(failed);
+    if (!Game().WaitForPicture()) Fail("the board's picture does not show");
   }
-  // The program is asked to close as a player closes it; one that does not is killed with
-  // its X server.
-  ~PictureRun() {
-    try {
-      if (FGame) FScreen.CloseMainWindowOf(*FProgram);
-      FProgram->WaitForExit(ExitTimeout);
-    } catch (const std::exception& error) {
-      std::cerr << error.what() << '\n';
-    }
-  }
-  PictureRun(const PictureRun&) = delete;
-  PictureRun& operator=(const PictureRun&) = delete;
 
-  ScreenGame& Game() { return *FGame; }
-  XServer& X() { return FX; }
+  ScreenGame& Game() { return FRun.Game(); }
+  XDesktop& Desktop() { return FRun.DesktopAs<XDesktop>(); }
+  XServer& X() { return Desktop().X(); }
 
   void Deal(Cells& board) {
-    if (!FGame->Deal(board, StepTimeout)) Fail("START GAME dealt no full board");
+    if (!Game().Deal(board, StepTimeout)) Fail("START GAME dealt no full board");
   }
   // The pointer off every control, and then the area once two grabs in a row agree: the
   // window has painted what the pointer's leaving changed.
   Grab Settled(const std::function<Grab()>& grab) {
-    const WindowGeometry window = FGame->Geometry();
-    FX.MovePointer(window.X + RestX, window.Y + RestY);
+    const WindowGeometry window = Game().Geometry();
+    X().MovePointer(window.X + RestX, window.Y + RestY);
     const std::optional<Grab> still = WaitForStillPicture(StepTimeout, grab);
     if (!still) Fail("the window never settled");
     return *still;
   }
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw std::runtime_error(what + "; the program's output:\n" + FProgram->Output());
+  [[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + "; the program's output:\n" + FRun.Program().Output());
   }
 
  private:
-  TemporaryFolder FFolder;
-  XServer FX;
-  XScreen FScreen{FX};
-  std::unique_ptr<WindowManager> FManager;
-  std::unique_ptr<ChildProcess> FProgram;
-  std::optional<ScreenGame> FGame;
+  TemporaryFolder FFolder;  // outlives the run
+  GameRun FRun;
 };
 
 // The game's window alone, after a deal.
-Grab DealtWindow(PictureRun& run) {
+Grab DealtWindow(Picturing& run) {
   Cells board;
   run.Deal(board);
   const Window window = run.Game().MainWindow().XWindow;
@@ -101,19 +90,19 @@ Grab DealtWindow(PictureRun& run) {
 }
 
 Grab Screenshot(const fs::path& program) {
-  PictureRun run(program, false, {});
+  Picturing run(program, XDesktop::Manager::Bare, {});
   return DealtWindow(run);
 }
 
 Grab Shapes(const fs::path& program) {
-  PictureRun run(program, false, {"--shapes"});
+  Picturing run(program, XDesktop::Manager::Bare, {"--shapes"});
   run.Game().TypeColourCount(9);
   return DealtWindow(run);
 }
 
 // The framed window with the end message over it.
 Grab Ending(const fs::path& program) {
-  PictureRun run(program, true, {});
+  Picturing run(program, XDesktop::Manager::Openbox, {});
   Cells board;
   run.Deal(board);
   if (!run.Game().PlayToTheEnd(board, StepTimeout)) run.Fail("the game showed no end message");
