@@ -218,7 +218,7 @@ class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
     UserSession& session = FDesktop->Session();
     session.KeepFolder();
     try {
-      FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
+      FDesktop->Screen().GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
     } catch (const std::exception& error) {
       std::cerr << "No picture of the screen: " << error.what() << '\n';
     }
@@ -229,14 +229,14 @@ class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
   // Starts the game as the case says and waits for its main window.
   void Start() {
     FProgram = FDesktop->StartProgram(GetParam().Given, GetParam().Set);
-    FGame.emplace(*FDesktop, *FProgram);
+    FGame.emplace(FDesktop->Screen(), *FProgram);
     ASSERT_TRUE(FGame->WaitForWindow())
-        << "no game window among the " << FDesktop->WindowsOf(*FProgram).size()
+        << "no game window among the " << FDesktop->Screen().WindowsOf(*FProgram).size()
         << " the desktop shows of it; its output:\n"
         << FProgram->Output();
   }
 
-  std::optional<DesktopWindow> Message() { return FDesktop->MessageOf(*FProgram); }
+  std::optional<DesktopWindow> Message() { return FDesktop->Screen().MessageOf(*FProgram); }
 
   std::unique_ptr<Desktop> FDesktop;
   std::unique_ptr<ChildProcess> FProgram;
@@ -282,11 +282,11 @@ TEST_P(OnEveryDesktop, StartUpErrorHasTheKeyboardEveryTime) {
   for (int run = 0; run < MessageRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(WaitUntilSettled(*FDesktop, [&] {
+    ASSERT_TRUE(WaitUntilSettled(FDesktop->Screen(), [&] {
       const std::optional<DesktopWindow> message = Message();
-      return message && message->Focused && Painted(FDesktop->GrabArea(message->Content));
+      return message && message->Focused && Painted(FDesktop->Screen().GrabArea(message->Content));
     })) << "the error message does not come up with the keyboard";
-    FDesktop->PressKey("Return");
+    FDesktop->Screen().PressKey("Return");
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Message(); }))
         << "Return did not close the message";
     ASSERT_TRUE(FGame->WaitForKeyboard()) << "the game's window has no keyboard";
@@ -314,15 +314,15 @@ TEST_P(OnEveryDesktopWithTitleBars, MessageCaptionReadsWhole) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // The main window may show after the message: its caption is read once it does.
   std::optional<DesktopWindow> message, main;
-  ASSERT_TRUE(WaitUntilSettled(*FDesktop, [&] {
+  ASSERT_TRUE(WaitUntilSettled(FDesktop->Screen(), [&] {
     message = Message();
-    main = FDesktop->MainWindowOf(*FProgram);
-    return message && main && Painted(FDesktop->GrabArea(message->Content)) &&
-           (!main->TitleBar || CaptionWidth(FDesktop->GrabArea(*main->TitleBar)) > 0);
+    main = FDesktop->Screen().MainWindowOf(*FProgram);
+    return message && main && Painted(FDesktop->Screen().GrabArea(message->Content)) &&
+           (!main->TitleBar || CaptionWidth(FDesktop->Screen().GrabArea(*main->TitleBar)) > 0);
   })) << "the error message or the main window's caption does not show";
   ASSERT_TRUE(message->TitleBar && main->TitleBar) << "the desktop draws no title bars";
-  const Grab messageBar = FDesktop->GrabArea(*message->TitleBar);
-  const Grab mainBar = FDesktop->GrabArea(*main->TitleBar);
+  const Grab messageBar = FDesktop->Screen().GrabArea(*message->TitleBar);
+  const Grab mainBar = FDesktop->Screen().GrabArea(*main->TitleBar);
   const int whole = CaptionWidth(mainBar);
   if (std::abs(CaptionWidth(messageBar) - whole) > SoftEdges) {
     messageBar.SavePpm(FDesktop->Session().WorkFolder() / "message-bar.ppm");
@@ -361,7 +361,7 @@ class SwayTest : public ::testing::Test {
     if (!HasFailure() || !FSway) return;
     FSway->Session().KeepFolder();
     try {
-      FSway->GrabScreen().SavePpm(FSway->Session().WorkFolder() / "screen.ppm");
+      FSway->Screen().GrabScreen().SavePpm(FSway->Session().WorkFolder() / "screen.ppm");
     } catch (const std::exception& error) {
       std::cerr << "No picture of the screen: " << error.what() << '\n';
     }
@@ -379,7 +379,7 @@ class SwayTest : public ::testing::Test {
   // Starts the game and deals by keyboard.
   void StartAndDeal(std::optional<ScreenGame>& game) {
     FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-    game.emplace(*FSway, *FProgram);
+    game.emplace(FSway->Screen(), *FProgram);
     ASSERT_TRUE(game->WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
     ASSERT_TRUE(game->WaitForKeyboard()) << "the game's window has no keyboard";
     ASSERT_TRUE(game->WaitForPicture()) << "the board's picture does not show";
@@ -407,17 +407,17 @@ class OnSway : public SwayTest, public ::testing::WithParamInterface<bool> {
 TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   fs::create_directory(FSway->Session().ProgramFolder() / "plinkar.hs");
   FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-  ScreenGame game(*FSway, *FProgram);
+  ScreenGame game(FSway->Screen(), *FProgram);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
   const std::optional<SwayWindow> main = Tree(MainTitle);
   ASSERT_TRUE(main);
   // The message as it shows once it has the keyboard and its picture has settled.
   std::optional<SwayWindow> message;
-  ASSERT_TRUE(WaitUntilSettled(*FSway, [&] {
+  ASSERT_TRUE(WaitUntilSettled(FSway->Screen(), [&] {
     message = Tree(MessageTitle);
-    return message && message->Focused && Painted(FSway->GrabArea(message->Content));
+    return message && message->Focused && Painted(FSway->Screen().GrabArea(message->Content));
   })) << "the error message does not come up with the keyboard";
-  const Grab shown = FSway->GrabArea(message->Content);
+  const Grab shown = FSway->Screen().GrabArea(message->Content);
 
   // The game's window gets the focus. Natively the message takes it back; through XWayland the
   // game's window keeps it (sway does not grant the toolkit's request to activate the message).
@@ -433,7 +433,7 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   const bool visible = WaitUntil(StepTimeout, [&] {
     message = Tree(MessageTitle);
     if (!message || (Native() && !message->Focused)) return false;
-    now = FSway->GrabArea(message->Content);
+    now = FSway->Screen().GrabArea(message->Content);
     return now == shown;
   });
   if (!visible && now) {

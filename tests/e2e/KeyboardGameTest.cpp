@@ -28,7 +28,7 @@ class KeyboardGame : public ::testing::Test {
     FDesktop = std::make_unique<XDesktop>(XDesktop::Manager::Bare);
     FDesktop->Session().CopyProgram(PLINKAR_PROGRAM);
     FProgram = FDesktop->StartProgram(Displays::XOnly);
-    FGame.emplace(*FDesktop, *FProgram);
+    FGame.emplace(FDesktop->Screen(), *FProgram);
     ASSERT_TRUE(FGame->WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
   }
 
@@ -36,7 +36,7 @@ class KeyboardGame : public ::testing::Test {
     if (!HasFailure() || !FDesktop) return;
     UserSession& session = FDesktop->Session();
     session.KeepFolder();
-    FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
+    FDesktop->Screen().GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
     std::cerr << "Left for inspection: " << session.WorkFolder()
               << " (screen.ppm the screen, program-1.log the program's output)\n";
   }
@@ -71,7 +71,7 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
   });
   EXPECT_EQ(seen, expected) << "score " << score;
 
-  FDesktop->CloseMainWindowOf(*FProgram);
+  FDesktop->Screen().CloseMainWindowOf(*FProgram);
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
 }
 

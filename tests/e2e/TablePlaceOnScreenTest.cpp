@@ -105,7 +105,8 @@ class SystemWideInstall : public ::testing::TestWithParam<InstallCase> {
     session.KeepFolder();
     std::cerr << "Left for inspection: " << session.WorkFolder()
               << " (screen.ppm the screen, program-1.log the program's output)\n";
-    if (!GetParam().serverEnds) FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
+    if (!GetParam().serverEnds)
+      FDesktop->Screen().GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
   }
 
   fs::path Table() const {
@@ -123,7 +124,7 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
   const std::string besideBefore = Listing(programFolder);
   const std::unique_ptr<ChildProcess> program =
       FDesktop->StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + FData.string()});
-  ScreenGame game(*FDesktop, *program);
+  ScreenGame game(FDesktop->Screen(), *program);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
 
@@ -154,7 +155,7 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
   EXPECT_EQ(seen, expected) << "score " << score;
   if (!c.serverEnds) {
     EXPECT_FALSE(game.FindMessage().has_value()) << "a message after the entry";
-    FDesktop->CloseMainWindowOf(*program);
+    FDesktop->Screen().CloseMainWindowOf(*program);
     EXPECT_EQ(program->WaitForExit(ExitTimeout), 0) << program->Output();
   }
 
