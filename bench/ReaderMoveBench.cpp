@@ -41,7 +41,7 @@ class Bench {
   explicit Bench(const char* program) {
     FDesktop.CopyProgram(program);
     FGame = FDesktop.StartProgram(Displays::XOnly);
-    FScreen.emplace(FDesktop, *FGame);
+    FScreen.emplace(FDesktop.Screen(), *FGame);
     if (!FScreen->WaitForWindow()) throw std::runtime_error("no game window:\n" + FGame->Output());
     if (!FScreen->WaitForPicture())
       throw std::runtime_error("the board is not hidden before the deal");
@@ -50,7 +50,7 @@ class Bench {
   }
 
   ~Bench() {
-    FDesktop.CloseMainWindowOf(*FGame);
+    FDesktop.Screen().CloseMainWindowOf(*FGame);
     FGame->WaitForExit(ExitTimeout);
   }
 
@@ -85,7 +85,7 @@ class Bench {
 
   // Space on START GAME, which keeps the focus: clicks on the board never take it.
   void Deal() {
-    FDesktop.PressKey("space");
+    FDesktop.Screen().PressKey("space");
     if (!FScreen->WaitForFullBoard().empty())
       throw std::runtime_error("Space on START GAME dealt no full board");
     FBoard = FScreen->Board();

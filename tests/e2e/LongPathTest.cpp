@@ -223,7 +223,7 @@ TEST(LongPathAsAPlayer, AMessageNamesTheTableByAPathAPersonCanRead) {
   const std::unique_ptr<ChildProcess> program =
       session.Start({"perl", "-e", script, (session.ProgramFolder() / "Plinkar").string()},
                     "program.log", {"SDL_AUDIODRIVER=dummy"});
-  ScreenGame game(desktop, *program);
+  ScreenGame game(desktop.Screen(), *program);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
   std::optional<DesktopWindow> message, before;
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {

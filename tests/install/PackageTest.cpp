@@ -43,7 +43,7 @@ class DebianPackage : public ::testing::Test {
     if (!FDesktop) return;
     UserSession& session = FDesktop->Session();
     session.KeepFolder();
-    FDesktop->GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
+    FDesktop->Screen().GrabScreen().SavePpm(session.WorkFolder() / "screen.ppm");
     std::cerr << "and " << session.WorkFolder()
               << " (screen.ppm the screen, program-1.log the program's output)\n";
   }
@@ -148,7 +148,7 @@ TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayers
   session.UseInstalledProgram(command);
   const fs::path dataHome = session.HomeFolder() / "data";
   auto program = desktop.StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + dataHome.string()});
-  ScreenGame game(desktop, *program);
+  ScreenGame game(desktop.Screen(), *program);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
   ASSERT_EQ(game.Deal(), "");
@@ -165,7 +165,7 @@ TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayers
     return seen == expected;
   });
   EXPECT_EQ(seen, expected) << "score " << score << " in " << table;
-  desktop.CloseMainWindowOf(*program);
+  desktop.Screen().CloseMainWindowOf(*program);
   EXPECT_EQ(program->WaitForExit(ExitTimeout), 0) << program->Output();
 
   std::set<fs::path> after;
