@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         after.PreciseMs - before.PreciseMs, wakeups, outputGrowth,
         idleMs == 0 && wakeups == 0 && outputGrowth == 0 ? "met" : "MISSED", threads.c_str());
 
-    desktop.CloseMainWindowOf(run);
+    desktop.Screen().CloseMainWindowOf(run);
     const int exitCode = run.WaitForExit(ExitTimeout);
     std::printf("load average after: %s", ReadFileBytes("/proc/loadavg").c_str());
     return exitCode == 0 && opened ? 0 : 1;

@@ -55,7 +55,7 @@ class Bench {
   }
 
   ~Bench() {
-    FDesktop.CloseMainWindowOf(*FGame);
+    FDesktop.Screen().CloseMainWindowOf(*FGame);
     FGame->WaitForExit(ExitTimeout);
   }
 
@@ -90,7 +90,7 @@ class Bench {
 
   // Space on START GAME, which keeps the focus: clicks on the board never take it.
   void Deal() {
-    FDesktop.PressKey("space");
+    FDesktop.Screen().PressKey("space");
     if (!FScreen->WaitForFullBoard().empty())
       throw std::runtime_error("Space on START GAME dealt no full board");
     FBoard = FScreen->Board();

@@ -68,7 +68,7 @@ Figures OnXvfb(const char* program) {
   TemporaryFolder folder;
   const fs::path copy = CopyProgram(program, folder.Path() / "app");
   ChildProcess game(desktop.ProgramOptions(copy, folder.Path() / "game.log"));
-  if (!WaitUntil(WindowTimeout, [&] { return desktop.MainWindowOf(game).has_value(); }))
+  if (!WaitUntil(WindowTimeout, [&] { return desktop.Screen().MainWindowOf(game).has_value(); }))
     throw std::runtime_error("no game window on Xvfb:\n" + game.Output());
   const auto shown = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(SettleTime);
@@ -79,7 +79,7 @@ Figures OnDesktop(Desktop& desktop, const std::vector<std::string>& set) {
   const std::unique_ptr<ChildProcess> program = desktop.StartProgram(Displays::Both, set);
   std::optional<DesktopWindow> main;
   if (!WaitUntil(WindowTimeout,
-                 [&] { return (main = desktop.MainWindowOf(*program)).has_value(); }))
+                 [&] { return (main = desktop.Screen().MainWindowOf(*program)).has_value(); }))
     throw std::runtime_error("no window:\n" + program->Output());
   const auto shown = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(SettleTime);
@@ -91,7 +91,7 @@ Figures OnDesktop(Desktop& desktop, const std::vector<std::string>& set) {
 // belongs to neither program measured: the game is started once unmeasured first.
 void WarmUp(Desktop& desktop) {
   const std::unique_ptr<ChildProcess> game = desktop.StartProgram(Displays::Both);
-  if (!WaitUntil(WindowTimeout, [&] { return desktop.MainWindowOf(*game).has_value(); }))
+  if (!WaitUntil(WindowTimeout, [&] { return desktop.Screen().MainWindowOf(*game).has_value(); }))
     throw std::runtime_error("no window to warm the desktop up with:\n" + game->Output());
   game->Stop(WindowTimeout);
 }

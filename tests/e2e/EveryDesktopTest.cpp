@@ -222,7 +222,7 @@ class OnEveryDesktop : public GameTest, public ::testing::WithParamInterface<Des
 
   ChildProcess& Program() { return RunAt(0).Program(); }
   ScreenGame& Game() { return RunAt(0).Game(); }
-  std::optional<DesktopWindow> Message() { return FDesktop->MessageOf(Program()); }
+  std::optional<DesktopWindow> Message() { return FDesktop->Screen().MessageOf(Program()); }
 
   Desktop* FDesktop = nullptr;
 };
@@ -266,11 +266,11 @@ TEST_P(OnEveryDesktop, StartUpErrorHasTheKeyboardEveryTime) {
   for (int run = 0; run < MessageRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(WaitUntilSettled(*FDesktop, [&] {
+    ASSERT_TRUE(WaitUntilSettled(FDesktop->Screen(), [&] {
       const std::optional<DesktopWindow> message = Message();
-      return message && message->Focused && Painted(FDesktop->GrabArea(message->Content));
+      return message && message->Focused && Painted(FDesktop->Screen().GrabArea(message->Content));
     })) << "the error message does not come up with the keyboard";
-    FDesktop->PressKey("Return");
+    FDesktop->Screen().PressKey("Return");
     ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !Message(); }))
         << "Return did not close the message";
     ASSERT_TRUE(Game().WaitForKeyboard()) << "the game's window has no keyboard";
@@ -298,15 +298,15 @@ TEST_P(OnEveryDesktopWithTitleBars, MessageCaptionReadsWhole) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // The main window may show after the message: its caption is read once it does.
   std::optional<DesktopWindow> message, main;
-  ASSERT_TRUE(WaitUntilSettled(*FDesktop, [&] {
+  ASSERT_TRUE(WaitUntilSettled(FDesktop->Screen(), [&] {
     message = Message();
-    main = FDesktop->MainWindowOf(Program());
-    return message && main && Painted(FDesktop->GrabArea(message->Content)) &&
-           (!main->TitleBar || CaptionWidth(FDesktop->GrabArea(*main->TitleBar)) > 0);
+    main = FDesktop->Screen().MainWindowOf(Program());
+    return message && main && Painted(FDesktop->Screen().GrabArea(message->Content)) &&
+           (!main->TitleBar || CaptionWidth(FDesktop->Screen().GrabArea(*main->TitleBar)) > 0);
   })) << "the error message or the main window's caption does not show";
   ASSERT_TRUE(message->TitleBar && main->TitleBar) << "the desktop draws no title bars";
-  const Grab messageBar = FDesktop->GrabArea(*message->TitleBar);
-  const Grab mainBar = FDesktop->GrabArea(*main->TitleBar);
+  const Grab messageBar = FDesktop->Screen().GrabArea(*message->TitleBar);
+  const Grab mainBar = FDesktop->Screen().GrabArea(*main->TitleBar);
   const int whole = CaptionWidth(mainBar);
   if (std::abs(CaptionWidth(messageBar) - whole) > SoftEdges) {
     messageBar.SavePpm(FDesktop->Session().WorkFolder() / "message-bar.ppm");
@@ -390,11 +390,11 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   ASSERT_TRUE(main);
   // The message as it shows once it has the keyboard and its picture has settled.
   std::optional<SwayWindow> message;
-  ASSERT_TRUE(WaitUntilSettled(Sway(), [&] {
+  ASSERT_TRUE(WaitUntilSettled(Sway().Screen(), [&] {
     message = Tree(MessageTitle);
-    return message && message->Focused && Painted(Sway().GrabArea(message->Content));
+    return message && message->Focused && Painted(Sway().Screen().GrabArea(message->Content));
   })) << "the error message does not come up with the keyboard";
-  const Grab shown = Sway().GrabArea(message->Content);
+  const Grab shown = Sway().Screen().GrabArea(message->Content);
 
   // The game's window gets the focus. Natively the message takes it back; through XWayland the
   // game's window keeps it (sway does not grant the toolkit's request to activate the message).
@@ -410,7 +410,7 @@ TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   const bool visible = WaitUntil(StepTimeout, [&] {
     message = Tree(MessageTitle);
     if (!message || (Native() && !message->Focused)) return false;
-    now = Sway().GrabArea(message->Content);
+    now = Sway().Screen().GrabArea(message->Content);
     return now == shown;
   });
   if (!visible && now) {

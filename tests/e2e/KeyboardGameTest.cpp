@@ -63,7 +63,7 @@ TEST_F(KeyboardGame, PlaysAWholeGameWithTheKeyboardAlone) {
   });
   EXPECT_EQ(seen, expected) << "score " << score;
 
-  FDesktop->CloseMainWindowOf(*FProgram);
+  FDesktop->Screen().CloseMainWindowOf(*FProgram);
   EXPECT_EQ(FProgram->WaitForExit(ExitTimeout), 0) << FProgram->Output();
 }
 

@@ -180,7 +180,7 @@ void PrintTo(const EnteredWay& way, std::ostream* out) {
 class AfterTheEntry : public SessionEnd,
                       public ::testing::WithParamInterface<std::tuple<EnteredWay, bool>> {
  public:
-  void RequestClose() { DesktopAt(0).CloseMainWindowOf(Program()); }
+  void RequestClose() { DesktopAt(0).Screen().CloseMainWindowOf(Program()); }
   void EndDisplay() { X().EndServer(); }
   void Signal(int signal) { ::kill(Program().Pid(), signal); }
 };

@@ -149,7 +149,7 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
   EXPECT_EQ(seen, expected) << "score " << score;
   if (!c.serverEnds) {
     EXPECT_FALSE(game.FindMessage().has_value()) << "a message after the entry";
-    FDesktop->CloseMainWindowOf(*program);
+    FDesktop->Screen().CloseMainWindowOf(*program);
     EXPECT_EQ(program->WaitForExit(ExitTimeout), 0) << program->Output();
   }
 

@@ -21,11 +21,12 @@ std::string GameRun::Start(std::unique_ptr<ChildProcess> program,
                            std::chrono::milliseconds timeout) {
   FGame.reset();
   FProgram = std::move(program);
-  FGame.emplace(*FDesktop, *FProgram);
+  FGame.emplace(FDesktop->Screen(), *FProgram);
   if (FGame->WaitForWindow(timeout)) return {};
   // 127 is the exit code of a child that could not run its program.
-  return "no game window among the " + std::to_string(FDesktop->WindowsOf(*FProgram).size()) +
-         " the desktop shows of " + FName + "; it " +
+  return "no game window among the " +
+         std::to_string(FDesktop->Screen().WindowsOf(*FProgram).size()) + " the desktop shows of " +
+         FName + "; it " +
          (FProgram->Running()
               ? "runs"
               : "ended with exit code " + std::to_string(FProgram->WaitForExit(0ms)) +
@@ -36,7 +37,7 @@ std::string GameRun::Start(std::unique_ptr<ChildProcess> program,
 void GameRun::SaveScreen() {
   if (FScreenSaved) return;
   try {
-    FDesktop->GrabScreen().SavePpm(ScreenFile());
+    FDesktop->Screen().GrabScreen().SavePpm(ScreenFile());
     FScreenSaved = ScreenFile().string();
   } catch (const std::exception& error) {
     FScreenSaved = std::string("none: ") + error.what();

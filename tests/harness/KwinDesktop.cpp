@@ -33,13 +33,6 @@ std::string ListingScript(const std::string& mark) {
          mark + "\\tend');\n";
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  return fields;
-}
-
 // The installed program copied without its file capability, where the user may run it.
 fs::path UncappedKwin(const UserSession& session) {
   const fs::path copy = session.ProgramFolder() / "kwin_wayland";
@@ -74,11 +67,10 @@ std::vector<DesktopWindow> KwinDesktop::NativeWindowsOf(ChildProcess& program) {
   const std::string name = "plinkar-listing-" + std::to_string(++FListings);
   const fs::path script = Session().RuntimeFolder() / (name + ".js");
   Session().User().WriteFile(script, ListingScript(name));
-  RunInSession({"dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting",
-                "org.kde.kwin.Scripting.loadScript", "string:" + script.string(),
-                "string:" + name});
-  RunInSession({"dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting",
-                "org.kde.kwin.Scripting.start"});
+  RunTool({"dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting",
+           "org.kde.kwin.Scripting.loadScript", "string:" + script.string(), "string:" + name});
+  RunTool({"dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting",
+           "org.kde.kwin.Scripting.start"});
   const std::string mark = "js: " + name + "\t";
   std::string log;
   if (!WaitUntil(screen_waits::StepTimeout, [&] {
@@ -86,14 +78,14 @@ std::vector<DesktopWindow> KwinDesktop::NativeWindowsOf(ChildProcess& program) {
         return log.find(mark + "end") != std::string::npos;
       }))
     throw std::runtime_error("kwin did not run the listing script:\n" + log);
-  RunInSession({"dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting",
-                "org.kde.kwin.Scripting.unloadScript", "string:" + name});
+  RunTool({"dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting",
+           "org.kde.kwin.Scripting.unloadScript", "string:" + name});
 
   std::vector<DesktopWindow> windows;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) {
     if (!line.starts_with(mark)) continue;
-    const std::vector<std::string> f = Fields(line.substr(4));
+    const std::vector<std::string> f = TabFields(line.substr(4));
     if (f.size() != 14 || std::stol(f[1]) != program.Pid()) continue;
     const WindowGeometry frame{std::stoi(f[6]), std::stoi(f[7]), std::stoi(f[8]), std::stoi(f[9])};
     const WindowGeometry content{std::stoi(f[10]), std::stoi(f[11]), std::stoi(f[12]),

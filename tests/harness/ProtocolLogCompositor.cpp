@@ -125,7 +125,8 @@ ProtocolLogCompositor::ProtocolLogCompositor(
         const UserSession& session, const std::string& display, const fs::path& started)>& command,
     const std::vector<std::string>& set, const std::string& name)
     : NestedCompositor(command, set) {
-  if (!WaitUntil(screen_waits::StartTimeout, [&] { return GrabScreen().At(0, 0) != Black; }))
+  if (!WaitUntil(screen_waits::StartTimeout,
+                 [&] { return Screen().GrabScreen().At(0, 0) != Black; }))
     throw std::runtime_error(name + "'s desktop does not show");
 }
 
@@ -150,7 +151,7 @@ std::vector<DesktopWindow> ProtocolLogCompositor::NativeWindowsOf(ChildProcess& 
                                       [](const auto& level) { return !level.second.Transient; });
   // A window not on the screen yet is none the desktop shows.
   if (mainLevel == state.Toplevels.end() || mainLevel->second.Width == 0) return {};
-  const Grab screen = GrabScreen();
+  const Grab screen = Screen().GrabScreen();
   const std::optional<WindowGeometry> main = MainContent(screen);
   if (!main) return {};
   // Qt draws its own title bars as a bar above the window and borders of one width on its

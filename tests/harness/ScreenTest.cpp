@@ -36,6 +36,6 @@ void ScreenTest::Start(const ScreenLaunch& launch) {
 
 int ScreenTest::Close(std::size_t index, std::chrono::milliseconds timeout) {
   if (HasFailure()) CopyAt(index).SaveScreen();
-  DesktopAt(index).CloseMainWindowOf(CopyAt(index).Program());
+  DesktopAt(index).Screen().CloseMainWindowOf(CopyAt(index).Program());
   return CopyAt(index).Program().WaitForExit(timeout);
 }

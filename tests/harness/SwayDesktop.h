@@ -1,24 +1,18 @@
 #pragma once
 
-// A private headless sway for end-to-end tests on Wayland, run by an unprivileged system user
-// of its own, with the real program as that user's client: natively or through sway's
-// XWayland. Keys come from a virtual keyboard (wtype), pictures from the compositor (grim),
-// window names and the focus from sway's own tree. The test itself must run as root; it talks
-// to sway's sockets directly.
+// A private headless sway (see WaylandDesktop.h), with the real program as the test user's
+// client: natively or through sway's XWayland. Keys come from a virtual keyboard (wtype),
+// pictures from the compositor (grim), window names, places and the focus from sway's own
+// tree.
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/harness/Desktop.h"
-#include "tests/harness/WaitUntil.h"
-
-class XServer;
+#include "tests/harness/WaylandDesktop.h"
 
 // A window as sway's tree shows it; the place and size are those of its content on the output.
 struct SwayWindow {
@@ -35,26 +29,12 @@ struct SwayWindow {
   WindowGeometry TitleBar;  // empty when sway draws none
 };
 
-class SwayDesktop : public Desktop {
+class SwayDesktop : public WaylandDesktop {
  public:
-  static constexpr int OutputWidth = 1024;
-  static constexpr int OutputHeight = 768;
-
   // `xwayland` lets sway start XWayland for the program's X windows.
   explicit SwayDesktop(bool xwayland);
-  ~SwayDesktop() override;
-  SwayDesktop(const SwayDesktop&) = delete;
-  SwayDesktop& operator=(const SwayDesktop&) = delete;
 
-  UserSession& Session() override { return FSession; }
-  std::unique_ptr<ChildProcess> StartProgram(Displays displays,
-                                             const std::vector<std::string>& set = {}) override;
-  std::vector<DesktopWindow> WindowsOf(ChildProcess& program) override;
-  Grab GrabArea(const WindowGeometry& area) override;
-  Grab GrabScreen() override { return GrabArea({0, 0, OutputWidth, OutputHeight}); }
-  void PressKey(const std::string& keyName) override { Keys({"-k", keyName}); }
-  // Sway runs without a pointer here: the game is played by keyboard.
-  void Click(int x, int y) override;
+  GameScreen& Screen() override { return FScreen; }
 
   // The windows of a process as sway's tree holds them, in the order of the tree.
   std::vector<SwayWindow> TreeOf(pid_t pid) const;
@@ -65,21 +45,26 @@ class SwayDesktop : public Desktop {
   // One wtype call with these arguments, e.g. {"-k", "Return"}.
   void Keys(const std::vector<std::string>& arguments) const;
 
-  // Ends sway under its clients, as a logout does; nothing can be asked of it afterwards.
-  void EndCompositor();
-
  private:
-  // Runs a tool as root against sway's sockets and returns its standard output and error;
-  // throws when it fails.
-  std::string Run(const std::vector<std::string>& arguments) const;
+  // Sway's output as sway itself shows it: pictures from grim, keys from the virtual keyboard,
+  // the windows from sway's tree.
+  class HeadlessScreen : public GameScreen {
+   public:
+    explicit HeadlessScreen(SwayDesktop& desktop) : FDesktop(desktop) {}
+    std::vector<DesktopWindow> WindowsOf(ChildProcess& program) override;
+    Grab GrabArea(const WindowGeometry& area) override;
+    Grab GrabScreen() override { return GrabArea({0, 0, OutputWidth, OutputHeight}); }
+    void PressKey(const std::string& keyName) override { FDesktop.Keys({"-k", keyName}); }
+    // Sway runs without a pointer here: the game is played by keyboard.
+    void Click(int x, int y) override;
+
+   private:
+    SwayDesktop& FDesktop;
+  };
+
   // Whether XWayland's focus is on the X window; true for a native window, which has none.
   bool HasXFocus(unsigned long window) const;
 
-  UserSession FSession;
-  std::string FWaylandDisplay;
-  std::string FXDisplay;
-  std::string FSwaySocket;
-  std::unique_ptr<ChildProcess> FSway;
   std::unique_ptr<ChildProcess> FKeyHolder;
-  mutable std::unique_ptr<XServer> FXWayland;  // reached on first use
+  HeadlessScreen FScreen{*this};
 };

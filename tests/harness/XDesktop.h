@@ -29,6 +29,7 @@ class XDesktop : public Desktop {
 
   // Throws on a desktop run by the test itself.
   UserSession& Session() override;
+  XScreen& Screen() override { return FScreen; }
   // An X desktop offers no Wayland socket: `displays` may not ask for one alone.
   std::unique_ptr<ChildProcess> StartProgram(Displays displays,
                                              const std::vector<std::string>& set = {}) override;
@@ -39,16 +40,7 @@ class XDesktop : public Desktop {
     return ProgramOnScreen(program, FX, outputFile);
   }
 
-  std::vector<DesktopWindow> WindowsOf(ChildProcess& program) override {
-    return FScreen.WindowsOf(program);
-  }
-  Grab GrabArea(const WindowGeometry& area) override { return FScreen.GrabArea(area); }
-  Grab GrabScreen() override { return FScreen.GrabScreen(); }
-  void PressKey(const std::string& keyName) override { FScreen.PressKey(keyName); }
-  void Click(int x, int y) override { FScreen.Click(x, y); }
-
   XServer& X() { return FX; }
-  void CloseMainWindowOf(ChildProcess& program) { FScreen.CloseMainWindowOf(program); }
 
  private:
   std::optional<UserSession> FSession;

@@ -149,7 +149,7 @@ TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayers
     return seen == expected;
   });
   EXPECT_EQ(seen, expected) << "score " << score << " in " << table;
-  desktop.CloseMainWindowOf(*program);
+  desktop.Screen().CloseMainWindowOf(*program);
   EXPECT_EQ(program->WaitForExit(ExitTimeout), 0) << program->Output();
 
   std::set<fs::path> after;
