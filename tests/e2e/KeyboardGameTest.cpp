@@ -28,7 +28,7 @@ class KeyboardGame : public ::testing::Test {
     FDesktop = std::make_unique<XDesktop>(XDesktop::Manager::Bare);
     FDesktop->Session().CopyProgram(PLINKAR_PROGRAM);
     FProgram = FDesktop->StartProgram(Displays::XOnly);
-    FGame.emplace(*FDesktop, *FProgram);
+    FGame.emplace(*FDesktop, *FProgram, PlayBy::Keys);
     ASSERT_TRUE(FGame->WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
   }
 

@@ -45,7 +45,7 @@ class WithOrca : public ::testing::Test {
     FDesktop->CopyProgram(PLINKAR_PROGRAM);
     ASSERT_NO_FATAL_FAILURE(PrepareFolder(FDesktop->ProgramFolder()));
     FProgram = FDesktop->StartProgram(Displays::XOnly);
-    FGame.emplace(*FDesktop, *FProgram);
+    FGame.emplace(*FDesktop, *FProgram, PlayBy::Keys);
     ASSERT_TRUE(FGame->WaitForWindow()) << "no game window: " << FProgram->Output();
     FMainWindow = FGame->MainWindow().XWindow;
     ASSERT_EQ(X().WindowName(FMainWindow), Caption)

@@ -123,7 +123,7 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
   const std::string besideBefore = Listing(programFolder);
   const std::unique_ptr<ChildProcess> program =
       FDesktop->StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + FData.string()});
-  ScreenGame game(*FDesktop, *program);
+  ScreenGame game(*FDesktop, *program, PlayBy::Pointer);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
 
@@ -138,11 +138,9 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
             [&] { return fs::exists(Table()) && (seen = ReadFileBytes(Table())) == c.table; });
   EXPECT_EQ(seen, c.table);
 
-  Cells board;
-  ASSERT_TRUE(game.Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"
-                                             << ToText(board);
-  ASSERT_TRUE(game.PlayToTheEnd(board, StepTimeout)) << "the game did not end:\n" << ToText(board);
-  const int score = PointsPerBlock(DesignColours) * (CellCount - BlockCount(board));
+  ASSERT_EQ(game.Deal(), "");
+  ASSERT_EQ(game.PlayToTheEnd(), "");
+  const int score = PointsPerBlock(DesignColours) * (CellCount - BlockCount(game.Board()));
   if (c.serverEnds) {
     FDesktop->X().EndServer();
     EXPECT_EQ(program->WaitForExit(ExitTimeout), 1) << program->Output();

@@ -148,7 +148,7 @@ TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayers
   session.UseInstalledProgram(command);
   const fs::path dataHome = session.HomeFolder() / "data";
   auto program = desktop.StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + dataHome.string()});
-  ScreenGame game(desktop, *program);
+  ScreenGame game(desktop, *program, PlayBy::Keys);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << program->Output();
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
   ASSERT_EQ(game.Deal(), "");
