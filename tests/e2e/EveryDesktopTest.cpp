@@ -229,7 +229,7 @@ class OnEveryDesktop : public ::testing::TestWithParam<DesktopCase> {
   // Starts the game as the case says and waits for its main window.
   void Start() {
     FProgram = FDesktop->StartProgram(GetParam().Given, GetParam().Set);
-    FGame.emplace(*FDesktop, *FProgram);
+    FGame.emplace(*FDesktop, *FProgram, PlayBy::Keys);
     ASSERT_TRUE(FGame->WaitForWindow())
         << "no game window among the " << FDesktop->WindowsOf(*FProgram).size()
         << " the desktop shows of it; its output:\n"
@@ -379,7 +379,7 @@ class SwayTest : public ::testing::Test {
   // Starts the game and deals by keyboard.
   void StartAndDeal(std::optional<ScreenGame>& game) {
     FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-    game.emplace(*FSway, *FProgram);
+    game.emplace(*FSway, *FProgram, PlayBy::Keys);
     ASSERT_TRUE(game->WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
     ASSERT_TRUE(game->WaitForKeyboard()) << "the game's window has no keyboard";
     ASSERT_TRUE(game->WaitForPicture()) << "the board's picture does not show";
@@ -407,7 +407,7 @@ class OnSway : public SwayTest, public ::testing::WithParamInterface<bool> {
 TEST_P(OnSway, StartUpErrorKeepsTheGameWaitingUntilAnswered) {
   fs::create_directory(FSway->Session().ProgramFolder() / "plinkar.hs");
   FProgram = FSway->StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly);
-  ScreenGame game(*FSway, *FProgram);
+  ScreenGame game(*FSway, *FProgram, PlayBy::Keys);
   ASSERT_TRUE(game.WaitForWindow()) << "no game window; its output:\n" << FProgram->Output();
   const std::optional<SwayWindow> main = Tree(MainTitle);
   ASSERT_TRUE(main);

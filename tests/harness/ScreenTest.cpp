@@ -41,7 +41,7 @@ void ScreenTest::Start(const ScreenLaunch& launch) {
   options.Set.insert(options.Set.end(), launch.Set.begin(), launch.Set.end());
   copy.Program = std::make_unique<ChildProcess>(options);
 
-  copy.Game.emplace(copy.Screen, *copy.Program);
+  copy.Game.emplace(copy.Screen, *copy.Program, PlayBy::Pointer);
   // 127 is the exit code of a child that could not run its program.
   ASSERT_TRUE(copy.Game->WaitForWindow(launch.StartTimeout))
       << "no game window; " << copy.Name
