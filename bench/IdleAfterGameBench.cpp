@@ -65,15 +65,16 @@ int main(int argc, char** argv) {
     ChildProcess run(ProgramOnScreen(CopyProgram(program, folder.Path() / "game"), x,
                                      folder.Path() / "output.log"));
     XScreen screen(x);
-    ScreenGame game(screen, run);
+    ScreenGame game(screen, run, PlayBy::Pointer);
     if (!game.WaitForWindow())
       throw std::runtime_error("no game window; its output:\n" + run.Output());
     if (!game.WaitForPicture()) throw std::runtime_error("the board is not hidden before the deal");
-    Cells board;
-    if (!game.Deal(board, StepTimeout)) throw std::runtime_error("START GAME dealt no full board");
-    if (!game.PlayToTheEnd(board, StepTimeout)) throw std::runtime_error("the game did not end");
-    const std::string unclosed = game.CloseMessage();
-    if (!unclosed.empty()) throw std::runtime_error(unclosed);
+    const auto check = [](const std::string& wrong) {
+      if (!wrong.empty()) throw std::runtime_error(wrong);
+    };
+    check(game.Deal());
+    check(game.PlayToTheEnd());
+    check(game.CloseMessage());
     const auto ended = std::chrono::steady_clock::now();
     const bool opened = SizeOf(deviceOutput) > 0 || run.HasThread(DeviceThread);
     if (!WaitUntil(CloseTimeout, [&] { return !run.HasThread(DeviceThread); }))

@@ -44,7 +44,7 @@ class PictureRun {
     launch.Arguments.insert(launch.Arguments.end(), options.begin(), options.end());
     launch.Set.push_back("SDL_AUDIODRIVER=dummy");  // the pictures need no sound device
     FProgram = std::make_unique<ChildProcess>(launch);
-    FGame.emplace(FScreen, *FProgram);
+    FGame.emplace(FScreen, *FProgram, PlayBy::Pointer);
     if (!FGame->WaitForWindow()) Fail("no game window");
     if (!FGame->WaitForPicture()) Fail("the board's picture does not show");
   }
@@ -64,8 +64,8 @@ class PictureRun {
   ScreenGame& Game() { return *FGame; }
   XServer& X() { return FX; }
 
-  void Deal(Cells& board) {
-    if (!FGame->Deal(board, StepTimeout)) Fail("START GAME dealt no full board");
+  void Deal() {
+    if (const std::string wrong = FGame->Deal(); !wrong.empty()) Fail(wrong);
   }
   // The pointer off every control, and then the area once two grabs in a row agree: the
   // window has painted what the pointer's leaving changed.
@@ -91,8 +91,7 @@ class PictureRun {
 
 // The game's window alone, after a deal.
 Grab DealtWindow(PictureRun& run) {
-  Cells board;
-  run.Deal(board);
+  run.Deal();
   const Window window = run.Game().MainWindow().XWindow;
   return run.Settled([&] {
     const WindowGeometry g = run.X().GeometryOf(window);
@@ -114,9 +113,8 @@ Grab Shapes(const fs::path& program) {
 // The framed window with the end message over it.
 Grab Ending(const fs::path& program) {
   PictureRun run(program, true, {});
-  Cells board;
-  run.Deal(board);
-  if (!run.Game().PlayToTheEnd(board, StepTimeout)) run.Fail("the game showed no end message");
+  run.Deal();
+  if (const std::string wrong = run.Game().PlayToTheEnd(); !wrong.empty()) run.Fail(wrong);
   const Window window = run.Game().MainWindow().XWindow;
   const Grab picture = run.Settled([&] {
     const WindowGeometry framed = run.X().FramedGeometryOf(window);
