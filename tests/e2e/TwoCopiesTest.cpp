@@ -21,15 +21,17 @@ namespace fs = std::filesystem;
 
 constexpr int LowestDefaultScore = 200;
 
-// Whether the program has the folder open. The game opens the table's folder to lock it, and
-// once more to make a saved table last while it holds the lock; so while the lock is held
-// here, a copy with the folder open is at its lock, waiting.
-bool HoldsOpen(const ChildProcess& program, const fs::path& folder) {
+// How many descriptors the program holds on the folder. The game keeps one on its own folder
+// for its whole run; it opens another to lock the table's folder, and one more to make a saved
+// table last while it holds the lock. So while the lock is held here, a copy that holds one
+// more than before its save is at its lock, waiting.
+int DescriptorsOn(const ChildProcess& program, const fs::path& folder) {
+  int count = 0;
   std::error_code error;
   for (const auto& fd :
        fs::directory_iterator("/proc/" + std::to_string(program.Pid()) + "/fd", error))
-    if (fs::read_symlink(fd.path(), error) == folder) return true;
-  return false;
+    count += fs::read_symlink(fd.path(), error) == folder;
+  return count;
 }
 
 // One copy of the game played to its end message on an X server of its own, so neither window
@@ -51,7 +53,7 @@ class Player {
 
   void CloseMessage() { ASSERT_EQ(FGame.CloseMessage(), "") << "the end message"; }
 
-  bool HasOpen(const fs::path& folder) const { return HoldsOpen(FProgram, folder); }
+  int DescriptorsOn(const fs::path& folder) const { return ::DescriptorsOn(FProgram, folder); }
   bool ShowsAnotherWindow() const { return FGame.FindMessage().has_value(); }
 
  private:
@@ -87,13 +89,12 @@ TEST_F(TwoCopies, SavingAtTheSameMomentBothEnter) {
 
   {
     const fs::path folder = fs::canonical(ProgramFolder());
-    ASSERT_FALSE(first.HasOpen(folder) || second.HasOpen(folder))
-        << "a copy has its folder open before it saves";
+    const int firstHeld = first.DescriptorsOn(folder), secondHeld = second.DescriptorsOn(folder);
     OtherCopyLock lock(ProgramFolder().string());
     ASSERT_NO_FATAL_FAILURE(first.CloseMessage());
     ASSERT_NO_FATAL_FAILURE(second.CloseMessage());
     EXPECT_TRUE(WaitUntil(StepTimeout, [&] {
-      return first.HasOpen(folder) && second.HasOpen(folder);
+      return first.DescriptorsOn(folder) > firstHeld && second.DescriptorsOn(folder) > secondHeld;
     })) << "a copy did not come to the lock";
     EXPECT_EQ(ReadFileBytes(table), DefaultTable) << "a copy saved without the lock";
   }
