@@ -67,19 +67,21 @@ int main(int argc, char** argv) {
                    std::make_unique<XDesktop>(XDesktop::Manager::Bare, XDesktop::RunByTheTest{}),
                    folder.Path());
     XDesktop& desktop = played.DesktopAs<XDesktop>();
-    if (const std::string failed =
-            played.Start(std::make_unique<ChildProcess>(desktop.ProgramOptions(
-                CopyProgram(program, folder.Path() / "game"), folder.Path() / "output.log")));
+    if (const std::string failed = played.Start(
+            std::make_unique<ChildProcess>(desktop.ProgramOptions(
+                CopyProgram(program, folder.Path() / "game"), folder.Path() / "output.log")),
+            PlayBy::Pointer);
         !failed.empty())
       throw std::runtime_error(failed);
     ChildProcess& run = played.Program();
     ScreenGame& game = played.Game();
     if (!game.WaitForPicture()) throw std::runtime_error("the board is not hidden before the deal");
-    Cells board;
-    if (!game.Deal(board, StepTimeout)) throw std::runtime_error("START GAME dealt no full board");
-    if (!game.PlayToTheEnd(board, StepTimeout)) throw std::runtime_error("the game did not end");
-    const std::string unclosed = game.CloseMessage();
-    if (!unclosed.empty()) throw std::runtime_error(unclosed);
+    const auto check = [](const std::string& wrong) {
+      if (!wrong.empty()) throw std::runtime_error(wrong);
+    };
+    check(game.Deal());
+    check(game.PlayToTheEnd());
+    check(game.CloseMessage());
     const auto ended = std::chrono::steady_clock::now();
     const bool opened = SizeOf(deviceOutput) > 0 || run.HasThread(DeviceThread);
     if (!WaitUntil(CloseTimeout, [&] { return !run.HasThread(DeviceThread); }))

@@ -43,7 +43,8 @@ class Bench {
       : FRun("game", std::make_unique<ReaderDesktop>(false)),
         FDesktop(FRun.DesktopAs<ReaderDesktop>()) {
     FDesktop.CopyProgram(program);
-    if (const std::string failed = FRun.Start(FDesktop.StartProgram(Displays::XOnly));
+    if (const std::string failed =
+            FRun.Start(FDesktop.StartProgram(Displays::XOnly), PlayBy::Pointer);
         !failed.empty())
       throw std::runtime_error(failed);
     FGame = &FRun.Program();
@@ -63,16 +64,14 @@ class Bench {
   std::vector<double> Moves(int count, bool reader) {
     std::vector<double> cpu;
     while (static_cast<int>(cpu.size()) < count) {
-      if (!Dealt()) Deal();
-      const CellPosition at = *FindMove(FBoard);
+      if (!FindMove(FScreen->Board())) Deal();
       const std::size_t mark = FDesktop.Speech().size();
       const double before = ReadCpuUse(FGame->Pid()).PreciseMs;
-      if (!FScreen->PlayMove(FBoard, at, StepTimeout))
-        throw std::runtime_error("a move did not show");
-      if (FScreen->FindMessage()) {
+      if (const std::string wrong = FScreen->PlayMove(); !wrong.empty())
+        throw std::runtime_error(wrong);
+      if (FScreen->EndMessage()) {
         const std::string unclosed = FScreen->CloseMessage();
         if (!unclosed.empty()) throw std::runtime_error(unclosed);
-        FBoard = {};
         continue;  // the end of a game costs its message and its table
       }
       if (reader && !FDesktop.WaitForSpeech("blocks left, score", mark))
@@ -86,21 +85,17 @@ class Bench {
   ReaderDesktop& Desktop() { return FDesktop; }
 
  private:
-  bool Dealt() const { return BlockCount(FBoard) > 0 && FindMove(FBoard).has_value(); }
-
   // Space on START GAME, which keeps the focus: clicks on the board never take it.
   void Deal() {
     FDesktop.Screen().PressKey("space");
     if (!FScreen->WaitForFullBoard().empty())
       throw std::runtime_error("Space on START GAME dealt no full board");
-    FBoard = FScreen->Board();
   }
 
   GameRun FRun;
   ReaderDesktop& FDesktop;
   ChildProcess* FGame;
   ScreenGame* FScreen;
-  Cells FBoard{};
 };
 
 void Report(const char* what, const std::vector<double>& cpu) {

@@ -47,7 +47,8 @@ class Picturing {
                                                    FFolder.Path() / "log");
     launch.Arguments.insert(launch.Arguments.end(), options.begin(), options.end());
     launch.Set.push_back("SDL_AUDIODRIVER=dummy");  // the pictures need no sound device
-    if (const std::string failed = FRun.Start(std::make_unique<ChildProcess>(launch));
+    if (const std::string failed =
+            FRun.Start(std::make_unique<ChildProcess>(launch), PlayBy::Pointer);
         !failed.empty())
       throw std::runtime_error(failed);
     if (!Game().WaitForPicture()) Fail("the board's picture does not show");
@@ -57,8 +58,8 @@ class Picturing {
   XDesktop& Desktop() { return FRun.DesktopAs<XDesktop>(); }
   XServer& X() { return Desktop().X(); }
 
-  void Deal(Cells& board) {
-    if (!Game().Deal(board, StepTimeout)) Fail("START GAME dealt no full board");
+  void Deal() {
+    if (const std::string wrong = Game().Deal(); !wrong.empty()) Fail(wrong);
   }
   // The pointer off every control, and then the area once two grabs in a row agree: the
   // window has painted what the pointer's leaving changed.
@@ -80,8 +81,7 @@ class Picturing {
 
 // The game's window alone, after a deal.
 Grab DealtWindow(Picturing& run) {
-  Cells board;
-  run.Deal(board);
+  run.Deal();
   const Window window = run.Game().MainWindow().XWindow;
   return run.Settled([&] {
     const WindowGeometry g = run.X().GeometryOf(window);
@@ -103,9 +103,8 @@ Grab Shapes(const fs::path& program) {
 // The framed window with the end message over it.
 Grab Ending(const fs::path& program) {
   Picturing run(program, XDesktop::Manager::Openbox, {});
-  Cells board;
-  run.Deal(board);
-  if (!run.Game().PlayToTheEnd(board, StepTimeout)) run.Fail("the game showed no end message");
+  run.Deal();
+  if (const std::string wrong = run.Game().PlayToTheEnd(); !wrong.empty()) run.Fail(wrong);
   const Window window = run.Game().MainWindow().XWindow;
   const Grab picture = run.Settled([&] {
     const WindowGeometry framed = run.X().FramedGeometryOf(window);

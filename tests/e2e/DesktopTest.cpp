@@ -139,14 +139,12 @@ class OnDesktop : public ScreenTest, public ::testing::WithParamInterface<Deskto
   }
 
   // Nine colours typed into the spinner, which keeps the focus; a deal; then the first move
-  // found, again and again, until the end message opens. `board` is what the game left.
-  Window PlayToTheEnd(Cells& board) {
+  // found, again and again, until the end message opens.
+  Window PlayToTheEnd() {
     Game().TypeColourCount(9);
-    EXPECT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"
-                                                 << ToText(board);
-    const std::optional<DesktopWindow> message = Game().PlayToTheEnd(board, StepTimeout);
-    if (!message) throw std::runtime_error("the game shows no end message:\n" + ToText(board));
-    return message->XWindow;
+    if (std::string wrong = Game().Deal(); !wrong.empty()) throw std::runtime_error(wrong);
+    if (std::string wrong = Game().PlayToTheEnd(); !wrong.empty()) throw std::runtime_error(wrong);
+    return Game().EndMessage()->XWindow;
   }
 
   // A message centred as the player sees it, its text on one line, wide enough for its caption.
@@ -210,15 +208,14 @@ TEST_P(OnDesktop, NamesTheWindowForTheTaskBar) {
 TEST_P(OnDesktop, EndMessageReadsOnOneLineAndGivesTheKeyboardBack) {
   WaitUntilCentred(Main());
   ASSERT_TRUE(Game().WaitForPicture());
-  Cells board;
-  const Window message = PlayToTheEnd(board);
+  const Window message = PlayToTheEnd();
   ExpectReadable(message);
   ExpectOnlyACloseButton(message);
   ASSERT_NO_FATAL_FAILURE(CloseWithReturn());
   ExpectTabReachesTheGame();
   // Closing the message runs no activation again, which would hide every cell: the board stays
   // as the game left it.
-  EXPECT_EQ(ToText(Game().ReadBoard()), ToText(board));
+  EXPECT_EQ(ToText(Game().ReadBoard()), ToText(Game().Board()));
 }
 
 // A high-score table that cannot be rewritten at the end of a game: the error display follows
@@ -230,8 +227,7 @@ TEST_P(OnDesktop, ErrorDisplayReadsOnOneLineAndGivesTheKeyboardBack) {
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return fs::exists(table); }));
   fs::remove(table);
   fs::create_directory(table);
-  Cells board;
-  const Window message = PlayToTheEnd(board);
+  const Window message = PlayToTheEnd();
   ASSERT_NO_FATAL_FAILURE(CloseWithReturn());
   std::optional<DesktopWindow> error;
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {

@@ -217,7 +217,8 @@ class OnEveryDesktop : public GameTest, public ::testing::WithParamInterface<Des
 
   // Starts the game as the case says and waits for its main window.
   void Start() {
-    GameTest::Start(RunAt(0), FDesktop->StartProgram(GetParam().Given, GetParam().Set));
+    GameTest::Start(RunAt(0), FDesktop->StartProgram(GetParam().Given, GetParam().Set),
+                    PlayBy::Keys);
   }
 
   ChildProcess& Program() { return RunAt(0).Program(); }
@@ -356,7 +357,8 @@ class SwayTest : public GameTest {
   // Starts the game and waits for its main window.
   void StartOnSway() {
     GameTest::Start(RunAt(0),
-                    Sway().StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly));
+                    Sway().StartProgram(Native() ? Displays::WaylandOnly : Displays::XOnly),
+                    PlayBy::Keys);
   }
 
   // Starts the game and deals by keyboard.

@@ -49,12 +49,10 @@ TEST_P(FrozenSoundServer, TheScoreEntersAndTheGameEndsWithTheDisplay) {
   ASSERT_NO_FATAL_FAILURE(Start({.Set = FServer->ClientSettings()}));
   ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed";
   Game().TypeColourCount(9);
-  Cells board;
-  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board";
+  ASSERT_EQ(Game().Deal(), "");
   if (!deviceOpen) FServer->Freeze();
-  const std::optional<DesktopWindow> message = Game().PlayToTheEnd(board, StepTimeout);
-  ASSERT_TRUE(message) << "the game showed no end message:\n" << ToText(board);
-  const int score = PointsPerBlock(9) * (CellCount - BlockCount(board));
+  ASSERT_EQ(Game().PlayToTheEnd(), "");
+  const int score = PointsPerBlock(9) * (CellCount - BlockCount(Game().Board()));
   if (deviceOpen) {
     ASSERT_TRUE(Program().HasThread("SDLAudioP")) << "the device is not open at the end";
     FServer->Freeze();

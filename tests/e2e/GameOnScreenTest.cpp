@@ -59,9 +59,8 @@ TEST_F(GameOnScreen, StartsAndDeals) {
   const std::string table = ReadFileBytes(HighScoreFile());
   EXPECT_EQ(table, DefaultTable);
 
-  Cells dealt;
-  ASSERT_TRUE(Game().Deal(dealt, StepTimeout)) << "START GAME dealt no full board:\n"
-                                               << ToText(dealt);
+  ASSERT_EQ(Game().Deal(), "");
+  const Cells& dealt = Game().Board();
   std::set<int> colours;
   for (int c = 0; c < ColumnCount; ++c) {
     for (int r = 0; r < RowCount; ++r) {
@@ -82,9 +81,8 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
   EXPECT_FALSE(Program().HasThread(AudioThread)) << "the audio device is open before any cue";
 
   Game().TypeColourCount(9);
-  Cells board;
-  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"
-                                               << ToText(board);
+  ASSERT_EQ(Game().Deal(), "");
+  const Cells& board = Game().Board();
   bool moreThanDesignColours = false;
   for (const auto& column : board)
     for (int cell : column) moreThanDesignColours |= cell >= DesignColourCount;
@@ -93,43 +91,13 @@ TEST_F(GameOnScreen, PlaysAWholeGame) {
 
   // Each move must show its group white, then leave the board the rules make of it.
   bool sawMarkedGroup = false;
-  std::optional<DesktopWindow> message;
-  for (int moves = 0; !message; ++moves) {
-    ASSERT_LT(moves, MaxMoves) << "the game does not end";
-    const std::optional<CellPosition> move = FindMove(board);
-    ASSERT_TRUE(move) << "the game has no move left but shows no end message:\n" << ToText(board);
-    const Cells marked = Marked(board, *move);
-    const Cells expected = AfterMove(board, *move);
-    Game().ClickCell(*move);
-    Cells seen;
-    const bool moved = WaitUntil(StepTimeout, [&] {
-      const Grab shot = Game().GrabBoard();
-      seen = ReadCells(shot, *picture);
-      // The clicked cell stays held down while its move runs.
-      Cells held = seen;
-      held[move->Column][move->Row] = PressedButtonAt(shot, move->Column, move->Row);
-      if (held == marked) sawMarkedGroup = true;
-      if (seen == expected) return true;
-      message = Game().FindMessage();
-      return message.has_value();
-    });
-    ASSERT_TRUE(moved) << "move " << moves + 1 << " on " << Where(*move) << "\nbefore:\n"
-                       << ToText(board) << "expected:\n"
-                       << ToText(expected) << "seen:\n"
-                       << ToText(seen);
-    board = expected;
-    if (!message && !FindMove(board)) {
-      EXPECT_TRUE(WaitUntil(StepTimeout,
-                            [&] {
-                              message = Game().FindMessage();
-                              return message.has_value();
-                            }))
-          << "no end message after the last move:\n"
-          << ToText(board);
-      ASSERT_TRUE(message);
-    }
-  }
-  ASSERT_FALSE(FindMove(board)) << "the game ended while a move remains:\n" << ToText(board);
+  const auto watchForMarkedGroup = [&](const Grab& shot, CellPosition played) {
+    // The clicked cell stays held down while its move runs.
+    Cells held = ReadCells(shot, *picture);
+    held[played.Column][played.Row] = PressedButtonAt(shot, played.Column, played.Row);
+    if (held == Marked(board, played)) sawMarkedGroup = true;
+  };
+  ASSERT_EQ(Game().PlayToTheEnd({.Watch = watchForMarkedGroup}), "");
   EXPECT_TRUE(Program().HasThread(AudioThread)) << "the moves' cues never opened the audio device";
   EXPECT_TRUE(sawMarkedGroup) << "no move showed its group white before the collapse";
 

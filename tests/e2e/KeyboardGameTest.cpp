@@ -28,7 +28,7 @@ class KeyboardGame : public GameTest {
     GameRun& run = AddRun("game", std::make_unique<XDesktop>(XDesktop::Manager::Bare));
     FDesktop = &run.DesktopAs<XDesktop>();
     FDesktop->Session().CopyProgram(PLINKAR_PROGRAM);
-    ASSERT_NO_FATAL_FAILURE(Start(run, FDesktop->StartProgram(Displays::XOnly)));
+    ASSERT_NO_FATAL_FAILURE(Start(run, FDesktop->StartProgram(Displays::XOnly), PlayBy::Keys));
     FProgram = &run.Program();
     FGame = &run.Game();
   }

@@ -158,8 +158,7 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed";
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return HoldsDefaultTable(ProgramFolder()); }));
   Game().TypeColourCount(9);
-  Cells board;
-  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board";
+  ASSERT_EQ(Game().Deal(), "");
 
   const fs::path moved = Folder() / "game.moved";
   fs::rename(ProgramFolder(), moved);
@@ -167,9 +166,8 @@ TEST_F(LongPath, AnEntryGoesBesideTheProgramWhenItsFolderIsRenamed) {
   const std::string decoy = TableAfterEntries({5000});
   WriteFileBytes(ProgramFolder() / "plinkar.hs", decoy);
 
-  const std::optional<DesktopWindow> message = Game().PlayToTheEnd(board, StepTimeout);
-  ASSERT_TRUE(message) << "the game showed no end message:\n" << ToText(board);
-  const int score = PointsPerBlock(9) * (CellCount - BlockCount(board));
+  ASSERT_EQ(Game().PlayToTheEnd(), "");
+  const int score = PointsPerBlock(9) * (CellCount - BlockCount(Game().Board()));
   ASSERT_EQ(Game().CloseMessage(), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(moved / "plinkar.hs"), TableAfterEntries({score})) << "score " << score;
@@ -225,9 +223,11 @@ TEST_F(LongPathAsAPlayer, AMessageNamesTheTableByAPathAPersonCanRead) {
               std::to_string(Depth) +
               ") { chdir '..' or die; } symlink(\"$half/L2\", 'L1') or die; exec "
               "'./L1' or die;");
-  ASSERT_NO_FATAL_FAILURE(Start(
-      run, session.Start({"perl", "-e", script, (session.ProgramFolder() / "Plinkar").string()},
-                         "program.log", {"SDL_AUDIODRIVER=dummy"})));
+  ASSERT_NO_FATAL_FAILURE(
+      Start(run,
+            session.Start({"perl", "-e", script, (session.ProgramFolder() / "Plinkar").string()},
+                          "program.log", {"SDL_AUDIODRIVER=dummy"}),
+            PlayBy::Pointer));
   ScreenGame& game = run.Game();
   std::optional<DesktopWindow> message, before;
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] {

@@ -48,7 +48,7 @@ class WithOrca : public GameTest {
     FDesktop = &run.DesktopAs<ReaderDesktop>();
     FDesktop->CopyProgram(PLINKAR_PROGRAM);
     ASSERT_NO_FATAL_FAILURE(PrepareFolder(FDesktop->ProgramFolder()));
-    ASSERT_NO_FATAL_FAILURE(Start(run, FDesktop->StartProgram(Displays::XOnly)));
+    ASSERT_NO_FATAL_FAILURE(Start(run, FDesktop->StartProgram(Displays::XOnly), PlayBy::Keys));
     FProgram = &run.Program();
     FGame = &run.Game();
     FMainWindow = FGame->MainWindow().XWindow;

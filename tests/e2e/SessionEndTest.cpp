@@ -25,7 +25,7 @@ class SessionEnd : public ScreenTest {
     ASSERT_NO_FATAL_FAILURE(Start(launch));
     ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed";
     Game().TypeColourCount(9);
-    ASSERT_TRUE(Game().Deal(FBoard, StepTimeout)) << "START GAME dealt no full board";
+    ASSERT_EQ(Game().Deal(), "");
   }
 
   fs::path HighScoreFile() const { return ProgramFolder() / "plinkar.hs"; }
@@ -38,20 +38,16 @@ class SessionEnd : public ScreenTest {
   }
 
   // Plays to the end message; the score it ends with.
-  int PlayToTheMessage(std::optional<DesktopWindow>& message) {
-    message = Game().PlayToTheEnd(FBoard, StepTimeout);
-    EXPECT_TRUE(message) << "the game showed no end message:\n" << ToText(FBoard);
-    return PointsPerBlock(9) * (CellCount - BlockCount(FBoard));
+  int PlayToTheMessage() {
+    EXPECT_EQ(Game().PlayToTheEnd(), "");
+    return PointsPerBlock(9) * (CellCount - BlockCount(Game().Board()));
   }
-
-  Cells FBoard;
 };
 
 TEST_F(SessionEnd, ClosingTheMessageEntersTheScoreOnce) {
   ASSERT_NO_FATAL_FAILURE(StartAndDeal());
-  std::optional<DesktopWindow> message;
-  const int score = PlayToTheMessage(message);
-  ASSERT_TRUE(message);
+  const int score = PlayToTheMessage();
+  ASSERT_TRUE(Game().EndMessage());
   ASSERT_EQ(Game().CloseMessage(), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
@@ -59,9 +55,8 @@ TEST_F(SessionEnd, ClosingTheMessageEntersTheScoreOnce) {
 
 TEST_F(SessionEnd, TheServerEndingWhileTheMessageIsOpenEntersTheScoreOnce) {
   ASSERT_NO_FATAL_FAILURE(StartAndDeal());
-  std::optional<DesktopWindow> message;
-  const int score = PlayToTheMessage(message);
-  ASSERT_TRUE(message);
+  const int score = PlayToTheMessage();
+  ASSERT_TRUE(Game().EndMessage());
   X().EndServer();
   EXPECT_EQ(Program().WaitForExit(ExitTimeout), 1) << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), TableAfterEntries({score})) << "score " << score;
@@ -70,7 +65,7 @@ TEST_F(SessionEnd, TheServerEndingWhileTheMessageIsOpenEntersTheScoreOnce) {
 // The table's entries all lie below any score a move makes, so an entry would show.
 TEST_F(SessionEnd, TheServerEndingDuringAGameEntersNothing) {
   ASSERT_NO_FATAL_FAILURE(StartWithLowTable());
-  ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
+  ASSERT_EQ(Game().PlayMove(), "");
   X().EndServer();
   EXPECT_EQ(Program().WaitForExit(ExitTimeout), 1) << Program().Output();
   EXPECT_EQ(ReadFileBytes(HighScoreFile()), LowTable);
@@ -82,9 +77,8 @@ TEST_F(SessionEnd, ALogoutWhileTheMessageIsOpenEntersTheScoreOnce) {
   XsmpManager manager;
   ASSERT_NO_FATAL_FAILURE(StartAndDeal({.Set = {manager.Address()}}));
   ASSERT_TRUE(manager.HasClient()) << "the game did not register with the session manager";
-  std::optional<DesktopWindow> message;
-  const int score = PlayToTheMessage(message);
-  ASSERT_TRUE(message);
+  const int score = PlayToTheMessage();
+  ASSERT_TRUE(Game().EndMessage());
   manager.AskToSave();
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return manager.SavesDone() == 1; }))
       << "the game never told its save was done";
@@ -101,9 +95,8 @@ TEST_F(SessionEnd, TheListShowsTheEntryALogoutMade) {
   XsmpManager manager;
   ASSERT_NO_FATAL_FAILURE(StartWithLowTable({.Set = {manager.Address()}}));
   ASSERT_TRUE(manager.HasClient()) << "the game did not register with the session manager";
-  std::optional<DesktopWindow> message;
-  const int score = PlayToTheMessage(message);
-  ASSERT_TRUE(message);
+  const int score = PlayToTheMessage();
+  ASSERT_TRUE(Game().EndMessage());
   const Grab before = Game().GrabSidePanel(HighScoreList);
   manager.AskToSave();
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return manager.SavesDone() == 1; }))
@@ -143,9 +136,8 @@ class SignalAtTheSessionEnd : public SessionEnd, public ::testing::WithParamInte
 // The score on screen enters once, and the game ends as the signal ends a program.
 TEST_P(SignalAtTheSessionEnd, WhileTheEndMessageIsOpenEntersTheScoreOnce) {
   ASSERT_NO_FATAL_FAILURE(StartWithLowTable());
-  std::optional<DesktopWindow> message;
-  const int score = PlayToTheMessage(message);
-  ASSERT_TRUE(message);
+  const int score = PlayToTheMessage();
+  ASSERT_TRUE(Game().EndMessage());
   const int code = TakeTheWay();
   EXPECT_TRUE(ExitCodesOf(GetParam()).contains(code)) << "exit code " << code << "\n"
                                                       << Program().Output();
@@ -154,7 +146,7 @@ TEST_P(SignalAtTheSessionEnd, WhileTheEndMessageIsOpenEntersTheScoreOnce) {
 
 TEST_P(SignalAtTheSessionEnd, DuringAGameEntersNothing) {
   ASSERT_NO_FATAL_FAILURE(StartWithLowTable());
-  ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
+  ASSERT_EQ(Game().PlayMove(), "");
   const int code = TakeTheWay();
   EXPECT_TRUE(ExitCodesOf(GetParam()).contains(code)) << "exit code " << code << "\n"
                                                       << Program().Output();
@@ -206,16 +198,15 @@ TEST_P(AfterTheEntry, TheScoreStandsOnce) {
   const auto& [way, secondGame] = GetParam();
   XsmpManager manager;
   ASSERT_NO_FATAL_FAILURE(StartWithLowTable({.Set = {manager.Address()}}));
-  std::optional<DesktopWindow> message;
-  const int score = PlayToTheMessage(message);
-  ASSERT_TRUE(message);
+  const int score = PlayToTheMessage();
+  ASSERT_TRUE(Game().EndMessage());
   ASSERT_EQ(Game().CloseMessage(), "");
   ASSERT_TRUE(WaitUntil(
       StepTimeout, [&] { return ReadFileBytes(HighScoreFile()) == LowTableAfterEntry(score); }))
       << "the score " << score << " did not enter as the message closed";
   if (secondGame) {
-    ASSERT_TRUE(Game().Deal(FBoard, StepTimeout)) << "START GAME dealt no second board";
-    ASSERT_TRUE(Game().PlayMove(FBoard, *FindMove(FBoard), StepTimeout));
+    ASSERT_EQ(Game().Deal(), "") << "the second board";
+    ASSERT_EQ(Game().PlayMove(), "");
   }
   way.Leave(*this, manager);
   EXPECT_EQ(Program().WaitForExit(ExitTimeout), way.ExitCode) << Program().Output();

@@ -39,6 +39,7 @@ class ShapesOnScreen : public ScreenTest {
   // GAME, Space to deal, an arrow key onto the board.
   void DealFromTheKeyboard() {
     ASSERT_TRUE(Game().WaitForPicture());
+    Game().PlayWith(PlayBy::Keys);
     ASSERT_EQ(Game().Deal(), "");
   }
 
@@ -52,8 +53,7 @@ class ShapesOnScreen : public ScreenTest {
 TEST_F(ShapesOnScreen, FromTheCommandLineEveryBlockShowsItsSymbolFromTheFirstDeal) {
   ASSERT_NO_FATAL_FAILURE(Start({.Arguments = {"--shapes"}}));
   ASSERT_TRUE(Game().WaitForPicture());
-  Cells board;
-  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << ToText(board);
+  ASSERT_EQ(Game().Deal(), "");
   EXPECT_TRUE(
       WaitUntil(StepTimeout, [&] { return CellsWithSymbols(Game().GrabBoard()) == CellCount; }))
       << CellsWithSymbols(Game().GrabBoard()) << " blocks of " << CellCount << " show a symbol";
@@ -64,8 +64,7 @@ TEST_F(ShapesOnScreen, TheToolkitsOwnOptionsStillWork) {
   ASSERT_NO_FATAL_FAILURE(
       Start({.Arguments = {"-style", "fusion", "--shapes", "-platform", "xcb", "-reverse"}}));
   ASSERT_TRUE(Game().WaitForPicture());
-  Cells board;
-  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << ToText(board);
+  ASSERT_EQ(Game().Deal(), "");
   EXPECT_TRUE(
       WaitUntil(StepTimeout, [&] { return CellsWithSymbols(Game().GrabBoard()) == CellCount; }));
 }
@@ -143,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, BoardMenu,
 TEST_F(ShapesOnScreen, ARightClickOnABlockRemovesNothing) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(Game().WaitForPicture());
-  Cells board;
-  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << ToText(board);
+  ASSERT_EQ(Game().Deal(), "");
+  const Cells& board = Game().Board();
   const std::optional<CellPosition> move = FindMove(board);
   ASSERT_TRUE(move);
   const Grab before = Game().GrabBoard();

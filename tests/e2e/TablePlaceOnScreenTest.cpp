@@ -117,7 +117,8 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
   const std::string besideBefore = Listing(programFolder);
   GameRun& run = RunAt(0);
   ASSERT_NO_FATAL_FAILURE(
-      Start(run, FDesktop->StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + FData.string()})));
+      Start(run, FDesktop->StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + FData.string()}),
+            PlayBy::Pointer));
   ChildProcess* const program = &run.Program();
   ScreenGame& game = run.Game();
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";
@@ -133,11 +134,9 @@ TEST_P(SystemWideInstall, KeepsThePlayersScoresWhereThePlayerMayWriteThem) {
             [&] { return fs::exists(Table()) && (seen = ReadFileBytes(Table())) == c.table; });
   EXPECT_EQ(seen, c.table);
 
-  Cells board;
-  ASSERT_TRUE(game.Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"
-                                             << ToText(board);
-  ASSERT_TRUE(game.PlayToTheEnd(board, StepTimeout)) << "the game did not end:\n" << ToText(board);
-  const int score = PointsPerBlock(DesignColours) * (CellCount - BlockCount(board));
+  ASSERT_EQ(game.Deal(), "");
+  ASSERT_EQ(game.PlayToTheEnd(), "");
+  const int score = PointsPerBlock(DesignColours) * (CellCount - BlockCount(game.Board()));
   if (c.serverEnds) {
     FDesktop->X().EndServer();
     EXPECT_EQ(program->WaitForExit(ExitTimeout), 1) << program->Output();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <thread>
 
 #include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
@@ -17,54 +16,49 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using namespace screen_waits;
 namespace fs = std::filesystem;
 
 constexpr int LowestDefaultScore = 200;
 
+// How many descriptors the program holds on the folder. The game keeps one on its own folder
+// for its whole run; it opens another to lock the table's folder, and one more to make a saved
+// table last while it holds the lock. So while the lock is held here, a copy that holds one
+// more than before its save is at its lock, waiting.
+int DescriptorsOn(const ChildProcess& program, const fs::path& folder) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& fd :
+       fs::directory_iterator("/proc/" + std::to_string(program.Pid()) + "/fd", error))
+    count += fs::read_symlink(fd.path(), error) == folder;
+  return count;
+}
+
 // One copy of the game played to its end message on an X server of its own, so neither window
 // covers the other.
 class Player {
  public:
-  explicit Player(ScreenGame& game) : FGame(game) {}
+  Player(ScreenGame& game, const ChildProcess& program) : FGame(game), FProgram(program) {}
 
-  void Deal() {
-    ASSERT_TRUE(FGame.Deal(FBoard, StepTimeout)) << "START GAME dealt no full board:\n"
-                                                 << ToText(FBoard);
-  }
+  void Deal() { ASSERT_EQ(FGame.Deal(), ""); }
 
   // One move, or nothing once the end message shows; true while the game goes on.
   bool Move() {
-    if (FMessage) return false;
-    const std::optional<CellPosition> move = FindMove(FBoard);
-    if (!move) return WaitForMessage();
-    EXPECT_TRUE(FGame.PlayMove(FBoard, *move, StepTimeout)) << "the move did not happen";
-    FMessage = FGame.FindMessage();
-    return !FMessage && (FindMove(FBoard) || WaitForMessage());
+    if (FGame.EndMessage()) return false;
+    EXPECT_EQ(FGame.PlayMove(), "");
+    return !FGame.EndMessage();
   }
 
-  int Score() const { return PointsPerBlock(5) * (CellCount - BlockCount(FBoard)); }
+  int Score() const { return PointsPerBlock(5) * (CellCount - BlockCount(FGame.Board())); }
 
-  void CloseMessage() {
-    ASSERT_TRUE(FMessage);
-    ASSERT_EQ(FGame.CloseMessage(), "") << "the end message";
-  }
+  void CloseMessage() { ASSERT_EQ(FGame.CloseMessage(), "") << "the end message"; }
 
+  int DescriptorsOn(const fs::path& folder) const { return ::DescriptorsOn(FProgram, folder); }
   bool ShowsAnotherWindow() const { return FGame.FindMessage().has_value(); }
 
  private:
-  bool WaitForMessage() {
-    EXPECT_TRUE(WaitUntil(StepTimeout, [&] {
-      FMessage = FGame.FindMessage();
-      return FMessage.has_value();
-    })) << "no end message without a move left";
-    return false;
-  }
-
   ScreenGame& FGame;
-  std::optional<DesktopWindow> FMessage;
-  Cells FBoard{};
+  const ChildProcess& FProgram;
 };
 
 using TwoCopies = ScreenTest;
@@ -75,7 +69,8 @@ TEST_F(TwoCopies, SavingAtTheSameMomentBothEnter) {
   ASSERT_TRUE(CopyAt(0).Game().WaitForPicture());
   ASSERT_NO_FATAL_FAILURE(Start({.Name = "second"}));
   ASSERT_TRUE(CopyAt(1).Game().WaitForPicture());
-  Player first(CopyAt(0).Game()), second(CopyAt(1).Game());
+  Player first(CopyAt(0).Game(), CopyAt(0).Program()),
+      second(CopyAt(1).Game(), CopyAt(1).Program());
   // The first copy makes the table as it starts.
   ASSERT_TRUE(WaitUntil(StepTimeout,
                         [&] { return fs::exists(table) && ReadFileBytes(table) == DefaultTable; }));
@@ -94,11 +89,14 @@ TEST_F(TwoCopies, SavingAtTheSameMomentBothEnter) {
     GTEST_SKIP() << "a game scored too little to enter the table";
 
   {
+    const fs::path folder = fs::canonical(ProgramFolder());
+    const int firstHeld = first.DescriptorsOn(folder), secondHeld = second.DescriptorsOn(folder);
     OtherCopyLock lock(ProgramFolder().string());
     ASSERT_NO_FATAL_FAILURE(first.CloseMessage());
     ASSERT_NO_FATAL_FAILURE(second.CloseMessage());
-    // Both now wait for the lock to enter their score.
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(WaitUntil(StepTimeout, [&] {
+      return first.DescriptorsOn(folder) > firstHeld && second.DescriptorsOn(folder) > secondHeld;
+    })) << "a copy did not come to the lock";
     EXPECT_EQ(ReadFileBytes(table), DefaultTable) << "a copy saved without the lock";
   }
   const std::string expected = TableAfterEntries({first.Score(), second.Score()});

@@ -17,11 +17,11 @@ GameRun::GameRun(std::string name, std::unique_ptr<Desktop> desktop, fs::path fo
       FInSession(false),
       FFolder(std::move(folder)) {}
 
-std::string GameRun::Start(std::unique_ptr<ChildProcess> program,
+std::string GameRun::Start(std::unique_ptr<ChildProcess> program, PlayBy way,
                            std::chrono::milliseconds timeout) {
   FGame.reset();
   FProgram = std::move(program);
-  FGame.emplace(FDesktop->Screen(), *FProgram);
+  FGame.emplace(FDesktop->Screen(), *FProgram, way);
   if (FGame->WaitForWindow(timeout)) return {};
   // 127 is the exit code of a child that could not run its program.
   return "no game window among the " +

@@ -34,9 +34,9 @@ class GameRun {
     return dynamic_cast<Kind&>(*FDesktop);
   }
 
-  // Plays `program`, started on the desktop, from now on, in place of the one before, and waits
-  // for its main window. What went wrong when none shows; empty when it does.
-  std::string Start(std::unique_ptr<ChildProcess> program,
+  // Plays `program`, started on the desktop, the `way` given, from now on, in place of the one
+  // before, and waits for its main window. What went wrong when none shows; empty when it does.
+  std::string Start(std::unique_ptr<ChildProcess> program, PlayBy way,
                     std::chrono::milliseconds timeout = screen_waits::StartTimeout);
   bool Started() const { return FProgram != nullptr; }
   ChildProcess& Program() { return *FProgram; }

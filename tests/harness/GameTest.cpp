@@ -13,9 +13,9 @@ void GameTest::SetUp() {
   }
 }
 
-void GameTest::Start(GameRun& run, std::unique_ptr<ChildProcess> program,
+void GameTest::Start(GameRun& run, std::unique_ptr<ChildProcess> program, PlayBy way,
                      std::chrono::milliseconds timeout) {
-  const std::string failed = run.Start(std::move(program), timeout);
+  const std::string failed = run.Start(std::move(program), way, timeout);
   ASSERT_TRUE(failed.empty()) << failed;
 }
 

@@ -41,7 +41,7 @@ class GameTest : public ::testing::Test {
 
   // Plays `program` on the run and waits for its main window; fails the test when none shows,
   // so it is called under ASSERT_NO_FATAL_FAILURE.
-  void Start(GameRun& run, std::unique_ptr<ChildProcess> program,
+  void Start(GameRun& run, std::unique_ptr<ChildProcess> program, PlayBy way,
              std::chrono::milliseconds timeout = screen_waits::StartTimeout);
 
  private:

@@ -100,11 +100,17 @@ std::optional<Grab> ScreenGame::WaitForPicture() {
 }
 
 std::string ScreenGame::Deal() {
-  if (std::string wrong = TabToStart(); !wrong.empty()) return wrong;
-  FScreen.PressKey("space");
+  FEndMessage.reset();
+  if (FWay == PlayBy::Keys) {
+    if (std::string wrong = TabToStart(); !wrong.empty()) return wrong;
+    FScreen.PressKey("space");
+  } else {
+    ClickInSidePanel(StartButton.Left + StartButton.Width / 2,
+                     StartButton.Top + StartButton.Height / 2);
+  }
   if (std::string wrong = WaitForFullBoard(); !wrong.empty())
-    return "Space on START GAME dealt no full board:\n" + wrong;
-  return Arrow({ArrowKey::Left, {0, 0}});
+    return "START GAME dealt no full board:\n" + wrong;
+  return FWay == PlayBy::Keys ? Arrow({ArrowKey::Left, {0, 0}}) : std::string();
 }
 
 std::string ScreenGame::TabToStart() {
@@ -150,38 +156,59 @@ std::string ScreenGame::WalkTo(CellPosition move, const BetweenKeys& listen) {
 std::string ScreenGame::PlayMove(const BetweenKeys& listen) {
   const std::optional<CellPosition> move = FindMove(FBoard);
   if (!move) return "no move on\n" + ToText(FBoard);
-  if (std::string wrong = WalkTo(*move, listen); !wrong.empty()) return wrong;
+  if (FWay == PlayBy::Keys) {
+    if (std::string wrong = WalkTo(*move, listen); !wrong.empty()) return wrong;
+    FScreen.PressKey("space");
+  } else {
+    if (listen.Reached || listen.Moved) return "a click takes no focus along the board to follow";
+    ClickCell(*move);
+  }
   const Cells expected = AfterMove(FBoard, *move);
-  FScreen.PressKey("space");
+  if (std::string wrong = WaitForMoveEnd(*move, expected, listen); !wrong.empty())
+    return "the move on " + Where(*move) + " of\n" + ToText(FBoard) + wrong;
+  FBoard = expected;
+  if (FEndMessage || !listen.Moved) return {};
+  return listen.Moved(FBoard, FFocus);
+}
+
+// The last move's end message covers the board, and by keyboard it takes the focus from it.
+std::string ScreenGame::WaitForMoveEnd(CellPosition played, const Cells& expected,
+                                       const BetweenKeys& listen) {
+  const bool last = !FindMove(expected);
   Cells seen;
   std::optional<CellPosition> focus;
-  if (!WaitUntil(StepTimeout, [&] {
-        const Grab shot = GrabBoard();
-        seen = ReadCells(shot, *FPicture);
-        focus = FocusedCell(shot);
-        return seen == expected && focus;
-      }))
-    return "the move on " + Where(*move) + ", expected:\n" + ToText(expected) + "seen:\n" +
-           ToText(seen) + "the focus is " + Where(focus);
-  FBoard = expected;
-  FFocus = *focus;
-  return listen.Moved ? listen.Moved(FBoard, FFocus) : std::string();
+  std::optional<DesktopWindow> message;
+  const bool ended = WaitUntil(StepTimeout, [&] {
+    const Grab shot = GrabBoard();
+    if (listen.Watch) listen.Watch(shot, played);
+    if (!last) {
+      seen = ReadCells(shot, *FPicture);
+      focus = FocusedCell(shot);
+      if (seen == expected && (FWay == PlayBy::Pointer || focus)) return true;
+    }
+    message = FindMessage();
+    return message.has_value();
+  });
+  if (last) {
+    if (!ended) return "left no move, and no end message showed";
+    FEndMessage = message;
+    return {};
+  }
+  if (message) return "left a move, yet a message showed";
+  if (!ended)
+    return "expected:\n" + ToText(expected) + "seen:\n" + ToText(seen) +
+           (FWay == PlayBy::Keys ? "the focus is " + Where(focus) : std::string());
+  if (focus) FFocus = *focus;
+  return {};
 }
 
 std::string ScreenGame::PlayToTheEnd(const BetweenKeys& listen) {
-  for (;;) {
-    const std::optional<CellPosition> move = FindMove(FBoard);
-    if (!move) return "no move on\n" + ToText(FBoard);
-    if (FindMove(AfterMove(FBoard, *move))) {
-      if (std::string wrong = PlayMove(listen); !wrong.empty()) return wrong;
-      continue;
-    }
-    // The last move: the end message takes the keyboard, and the board shows no focus.
-    if (std::string wrong = WalkTo(*move, listen); !wrong.empty()) return wrong;
-    FBoard = AfterMove(FBoard, *move);
-    FScreen.PressKey("space");
-    return {};
+  for (int moves = 1; !FEndMessage; ++moves) {
+    if (moves > MaxMoves) return "the game does not end";
+    if (std::string wrong = PlayMove(listen); !wrong.empty())
+      return "move " + std::to_string(moves) + ": " + wrong;
   }
+  return {};
 }
 
 void ScreenGame::ClickInSidePanel(int x, int y) {
@@ -205,34 +232,6 @@ void ScreenGame::TypeColourCount(int count) {
   FScreen.PressKey(std::to_string(count));
 }
 
-bool ScreenGame::Deal(Cells& board, std::chrono::milliseconds timeout) {
-  ClickInSidePanel(StartButton.Left + StartButton.Width / 2,
-                   StartButton.Top + StartButton.Height / 2);
-  const bool full = WaitForFullBoard(timeout).empty();
-  board = FBoard;
-  return full;
-}
-
-bool ScreenGame::PlayMove(Cells& board, CellPosition at, std::chrono::milliseconds timeout) {
-  const Cells expected = AfterMove(board, at);
-  ClickCell(at);
-  board = expected;
-  return WaitUntil(timeout, [&] { return ReadBoard() == expected || FindMessage(); });
-}
-
-std::optional<DesktopWindow> ScreenGame::PlayToTheEnd(Cells& board,
-                                                      std::chrono::milliseconds timeout) {
-  std::optional<DesktopWindow> message;
-  for (int moves = 0; !message && moves < MaxMoves; ++moves) {
-    const std::optional<CellPosition> move = FindMove(board);
-    if (!move) break;
-    if (!PlayMove(board, *move, timeout)) return std::nullopt;
-    message = FindMessage();
-  }
-  if (!message) WaitUntil(timeout, [&] { return (message = FindMessage()).has_value(); });
-  return message;
-}
-
 std::string ScreenGame::CloseMessage() {
   // A key pressed in the moment after the message maps goes to the blocked main window.
   std::optional<DesktopWindow> message;
@@ -244,5 +243,6 @@ std::string ScreenGame::CloseMessage() {
   FScreen.PressKey("Return");
   if (!WaitUntil(StepTimeout, [&] { return !StillShows(FindMessage(), *message); }))
     return "Return did not close the message";
+  FEndMessage.reset();
   return {};
 }

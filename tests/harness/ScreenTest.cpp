@@ -31,7 +31,9 @@ void ScreenTest::Start(const ScreenLaunch& launch) {
   options.WorkingFolder = launch.WorkingFolder;
   options.Set.insert(options.Set.end(), launch.Set.begin(), launch.Set.end());
   GameRun& copy = AddRun(launch.Name, std::move(desktop), Folder());
-  GameTest::Start(copy, std::make_unique<ChildProcess>(options), launch.StartTimeout);
+  // The screen tests play by pointer unless a test says otherwise.
+  GameTest::Start(copy, std::make_unique<ChildProcess>(options), PlayBy::Pointer,
+                  launch.StartTimeout);
 }
 
 int ScreenTest::Close(std::size_t index, std::chrono::milliseconds timeout) {

@@ -400,9 +400,7 @@ TEST_F(InstalledGame, StartsByItsCommandFromAnyFolderAndUninstallsAllButTheHighS
       << "no high-score file in " << Prefix();
 
   ASSERT_TRUE(Game().WaitForPicture());
-  Cells dealt;
-  EXPECT_TRUE(Game().Deal(dealt, StepTimeout)) << "START GAME dealt no full board:\n"
-                                               << ToText(dealt);
+  EXPECT_EQ(Game().Deal(), "");
   EXPECT_EQ(Close(), 0) << Program().Output();
   EXPECT_TRUE(fs::is_regular_file(highScores));
   EXPECT_FALSE(fs::exists(Bin() / "plinkar.hs"));

@@ -131,7 +131,8 @@ TEST_F(DebianPackage, BuildsLintianCleanAndPlaysFromAFolderOfRootsIntoThePlayers
   session.UseInstalledProgram(command);
   const fs::path dataHome = session.HomeFolder() / "data";
   ASSERT_NO_FATAL_FAILURE(
-      Start(run, desktop.StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + dataHome.string()})));
+      Start(run, desktop.StartProgram(Displays::XOnly, {"XDG_DATA_HOME=" + dataHome.string()}),
+            PlayBy::Keys));
   ChildProcess* const program = &run.Program();
   ScreenGame& game = run.Game();
   ASSERT_TRUE(game.WaitForPicture()) << "the board's picture does not show";

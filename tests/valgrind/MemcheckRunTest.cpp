@@ -52,23 +52,8 @@ TEST_F(UnderMemcheck, StartsDealsPlaysAMoveAndClosesWithoutErrors) {
   // The photograph behind the hidden cells, for telling empty cells apart after the move.
   ASSERT_TRUE(Game().WaitForPicture()) << "the board never showed its photograph";
 
-  Cells board;
-  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board:\n"
-                                               << ToText(board);
-
-  const std::optional<CellPosition> move = FindMove(board);
-  ASSERT_TRUE(move) << "a dealt board without a move:\n" << ToText(board);
-  const Cells expected = AfterMove(board, *move);
-  Game().ClickCell(*move);
-  Cells seen;
-  EXPECT_TRUE(WaitUntil(StepTimeout,
-                        [&] {
-                          seen = Game().ReadBoard();
-                          return seen == expected;
-                        }))
-      << "expected:\n"
-      << ToText(expected) << "seen:\n"
-      << ToText(seen);
+  ASSERT_EQ(Game().Deal(), "");
+  EXPECT_EQ(Game().PlayMove(), "");
 
   const int exitCode = Close(0, ExitTimeout);
   EXPECT_NE(exitCode, ValgrindErrorExit) << "memcheck found errors";

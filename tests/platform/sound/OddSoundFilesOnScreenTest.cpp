@@ -54,16 +54,9 @@ class OddCueOnScreen : public ScreenTest, public ::testing::WithParamInterface<O
 
 TEST_P(OddCueOnScreen, MovesGoOnAsUsual) {
   ASSERT_TRUE(Game().WaitForPicture());
-  Cells board;
-  ASSERT_TRUE(Game().Deal(board, StepTimeout)) << "START GAME dealt no full board";
-  for (int move = 1; move <= Moves && !Game().FindMessage(); ++move) {
-    const std::optional<CellPosition> at = FindMove(board);
-    ASSERT_TRUE(at) << ToText(board);
-    ASSERT_TRUE(Game().PlayMove(board, *at, StepTimeout))
-        << "move " << move << " did not end; the board shows:\n"
-        << ToText(Game().ReadBoard()) << "expected:\n"
-        << ToText(board);
-  }
+  ASSERT_EQ(Game().Deal(), "");
+  for (int move = 1; move <= Moves && !Game().EndMessage(); ++move)
+    ASSERT_EQ(Game().PlayMove(), "") << "move " << move;
   // The window still answers: it closes when asked.
   EXPECT_EQ(Close(), 0) << Program().Output();
 }
