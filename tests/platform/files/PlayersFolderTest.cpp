@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/base/Exceptions.h"
+#include "tests/harness/SkipUnlessRoot.h"
 #include "tests/support/ScoreFolder.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST(PlayersFolder, AFileInItsWayOrAFolderThatTakesNoneIsAnError) {
 // system image keeps its programs: there even root keeps a table of its own. The program's folder
 // is mounted so in a mount namespace of a child's own, which the machine never sees.
 TEST(PlayersFolder, ARootOnAReadOnlyFileSystemKeepsItsOwn) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounts a folder read-only, so needs root";
+  SKIP_UNLESS_ROOT("mounts a folder read-only");
   ScoreFolder program;
   program.Write("plinkar.hs", "");
   const Setting data("XDG_DATA_HOME", "/srv/root/data");
