@@ -92,9 +92,9 @@ TEST_P(CommandLine, AnswersAndEndsWithoutADisplay) {
 }
 
 TEST_P(CommandLine, AnswersAndEndsWithoutAWindowOnADisplay) {
-  XServer x;
-  MapWatch maps(x);
-  ASSERT_EQ(Run(PlaceProgram(), GetParam().Arguments, x.DisplayName()), 0) << Output();
+  XDesktop desktop(XDesktop::Manager::Bare, XDesktop::RunByTheTest{});
+  MapWatch maps(desktop.X());
+  ASSERT_EQ(Run(PlaceProgram(), GetParam().Arguments, desktop.X().DisplayName()), 0) << Output();
   EXPECT_TRUE(Output().starts_with(GetParam().Starts)) << Output();
   EXPECT_EQ(maps.MappedSoFar(), 0);
 }
@@ -134,12 +134,12 @@ TEST_P(WrongArguments, EndTheProgramWithOneLineAndStatusTwoWithoutADisplay) {
 }
 
 TEST_P(WrongArguments, EndTheProgramWithOneLineAndStatusTwoBeforeAnyWindow) {
-  XServer x;
-  MapWatch maps(x);
+  XDesktop desktop(XDesktop::Manager::Bare, XDesktop::RunByTheTest{});
+  MapWatch maps(desktop.X());
   const fs::path runtime = Folder() / "runtime";
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
-  ChildOptions options = ProgramOnScreen(PlaceProgram(), x, Folder() / "run.log");
+  ChildOptions options = desktop.ProgramOptions(PlaceProgram(), Folder() / "run.log");
   options.Set.push_back("XDG_RUNTIME_DIR=" + runtime.string());
   options.Arguments.insert(options.Arguments.end(), GetParam().Arguments.begin(),
                            GetParam().Arguments.end());
