@@ -1,13 +1,15 @@
 #pragma once
 
 // A nested compositor (see NestedCompositor.h) that tells no one of its native windows, as
-// mutter without GNOME's shell and Weston do. They are read from the two ends a test can see:
-// what the program says to the compositor (WAYLAND_DEBUG: titles, parents, sizes, the
-// keyboard's coming and going), and where its windows show on the screen: the main window by
-// its board, a message by its size and the borders Qt draws around it.
+// mutter without GNOME's shell and Weston do. What the program says to the compositor
+// (WAYLAND_DEBUG) tells the rest: each window's title, app_id and parent, its size with the
+// title bar and borders Qt draws (the window geometry), where on it its own pixels are (the
+// opaque region Qt gives the compositor), and the keyboard's coming and going. Each compositor
+// tells in its own way where the windows' surfaces lie on the screen.
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,21 @@ class ProtocolLogCompositor : public NestedCompositor {
                             const UserSession& session, const std::string& display,
                             const std::filesystem::path& started)>& command,
                         const std::vector<std::string>& set, const std::string& name);
+
+  // A toplevel window of the program's that the compositor may show: it has told its size
+  // and its own pixels. Places are on its surface, from the surface's top left.
+  struct Toplevel {
+    std::string Surface;  // its wl_surface, as "wl_surface@16"
+    std::string Title;
+    std::string AppId;
+    bool Transient = false;
+    WindowGeometry Frame;    // the window with Qt's title bar and borders
+    WindowGeometry Content;  // the window's own pixels
+  };
+  // Where on the screen the top left of each window's surface lies, by its wl_surface; a
+  // window the screen does not show is left out.
+  virtual std::map<std::string, std::pair<int, int>> SurfacesOnScreen(
+      ChildProcess& program, const std::vector<Toplevel>& toplevels) = 0;
 
   std::vector<DesktopWindow> NativeWindowsOf(ChildProcess& program) override;
 };

@@ -8,9 +8,26 @@ using namespace screen_waits;
 
 namespace {
 
-constexpr auto TabTimeout = 2s;
 // START GAME is a few Tabs away from wherever the focus starts.
 constexpr int TabsToStart = 6;
+// A text field's frame is this wide; inside it a text cursor blinks.
+constexpr int FieldFrame = 2;
+
+// Whether two pictures of the side panel show the focus on the same control: they are alike
+// but inside the text fields, where a cursor blinks whether a key came or not.
+bool SameFocus(const Grab& before, const Grab& now) {
+  const auto inField = [](int x, int y) {
+    for (const Rect& field : {NameField, ColourSpinner, HighScoreList})
+      if (x >= field.Left + FieldFrame && x < field.Left + field.Width - FieldFrame &&
+          y >= field.Top + FieldFrame && y < field.Top + field.Height - FieldFrame)
+        return true;
+    return false;
+  };
+  for (int y = 0; y < now.Height(); ++y)
+    for (int x = 0; x < now.Width(); ++x)
+      if (!inField(x, y) && before.At(x, y) != now.At(x, y)) return false;
+  return true;
+}
 
 const char* KeyName(ArrowKey key) {
   switch (key) {
@@ -113,13 +130,21 @@ std::string ScreenGame::Deal() {
   return FWay == PlayBy::Keys ? Arrow({ArrowKey::Left, {0, 0}}) : std::string();
 }
 
+// Each Tab moves the focus on before the next one goes: a second Tab pressed before the first
+// shows would pass START GAME by.
 std::string ScreenGame::TabToStart() {
+  const auto side = [&] { return GrabSidePanel({0, 0, SidePanel.Width, SidePanel.Height}); };
   for (int tabs = 0; tabs < TabsToStart; ++tabs) {
+    const Grab before = side();
     FScreen.PressKey("Tab");
-    if (WaitUntil(TabTimeout, [&] {
-          return StartGameShowsFocus(GrabSidePanel({0, 0, SidePanel.Width, SidePanel.Height}));
+    bool start = false;
+    if (!WaitUntil(StepTimeout, [&] {
+          const Grab now = side();
+          start = StartGameShowsFocus(now);
+          return start || !SameFocus(before, now);
         }))
-      return {};
+      return "Tab moved the focus nowhere";
+    if (start) return {};
   }
   return "Tab never reached START GAME";
 }

@@ -62,6 +62,7 @@ constexpr Rect BoardPanel = PlaceOf("Panel1");
 constexpr Rect SidePanel = PlaceOf("Panel3");
 // Inside the side panel.
 constexpr Rect StartButton = PlaceOf("bStart");
+constexpr Rect NameField = PlaceOf("Edit1");
 constexpr Rect ColourSpinner = PlaceOf("SpinEdit1");
 constexpr Rect SoundCheckBox = PlaceOf("xSound");
 constexpr Rect HighScoreList = PlaceOf("Memo1");
