@@ -17,7 +17,6 @@
 #include <sstream>
 
 #include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tools/FileBytes.h"
 

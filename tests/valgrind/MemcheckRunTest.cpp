@@ -5,7 +5,6 @@
 
 #include <iostream>
 
-#include "tests/harness/ScreenBoard.h"
 #include "tests/harness/ScreenTest.h"
 #include "tools/FileBytes.h"
 
