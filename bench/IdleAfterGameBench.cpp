@@ -20,6 +20,7 @@
 #include "tests/harness/GameRun.h"
 #include "tests/harness/ProgramCopy.h"
 #include "tests/harness/ScreenGame.h"
+#include "tests/harness/StillPicture.h"
 #include "tests/harness/XDesktop.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
@@ -34,8 +35,6 @@ constexpr auto StartTimeout = 30s;
 constexpr auto StepTimeout = 10s;
 constexpr auto CloseTimeout = 30s;
 constexpr auto ExitTimeout = 20s;
-// The writing of the table and the repaint after the message are the game's work, not idling.
-constexpr auto SettleTime = 1s;
 // SDL names the thread that feeds an open playback device SDLAudioP<n>.
 constexpr const char* DeviceThread = "SDLAudioP";
 constexpr const char* PoolThread = "Thread (pooled)";
@@ -96,10 +95,13 @@ int main(int argc, char** argv) {
     const double poolEndedAfter =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
 
-    std::this_thread::sleep_for(SettleTime);
+    // The writing of the table and the repaint after the message are the game's work, not
+    // idling; the repaint, the last of it, is done once the window stands still.
+    if (!WaitForStillPicture(StepTimeout, [&] { return screen.GrabArea(game.Geometry()); }))
+      throw std::runtime_error("the game window did not stand still after the game");
     const CpuUse before = ReadCpuUse(run.Pid());
     const std::uintmax_t outputBefore = SizeOf(deviceOutput);
-    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));  // the idle while measured
     const CpuUse after = ReadCpuUse(run.Pid());
     const std::uintmax_t outputGrowth = SizeOf(deviceOutput) - outputBefore;
     std::string threads;

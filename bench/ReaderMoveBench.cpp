@@ -76,6 +76,7 @@ class Bench {
       }
       if (reader && !FDesktop.WaitForSpeech("blocks left, score", mark))
         throw std::runtime_error("Orca did not say a move's news");
+      // Not a wait: the while after the move is part of what a move is measured over.
       std::this_thread::sleep_for(SettleTime);
       cpu.push_back(ReadCpuUse(FGame->Pid()).PreciseMs - before);
     }
@@ -116,7 +117,10 @@ int main(int argc, char** argv) {
     Bench bench(argv[1]);
     const std::vector<double> alone = bench.Moves(moves, false);
     bench.Desktop().StartReader();
-    std::this_thread::sleep_for(SettleTime);  // Orca looks the window over as it starts
+    // Orca looks the window over as it starts, the last of it the control with the focus; its
+    // questions until then belong to no move.
+    if (!bench.Desktop().WaitForSpeech("START GAME", 0))
+      throw std::runtime_error("Orca did not present the control with the focus");
     const std::vector<double> heard = bench.Moves(moves, true);
     Report("no reader", alone);
     Report("Orca listening", heard);

@@ -10,7 +10,6 @@
 // directory, as a player's installed copy would be. The program gets a session bus of its own,
 // as on a desktop; no window manager runs.
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
@@ -46,7 +45,8 @@ constexpr int DefaultRuns = 7;
 constexpr int DefaultIdleSeconds = 10;
 constexpr auto MapTimeout = 30s;
 constexpr auto ExitTimeout = 20s;
-// The painting and activation that follow the map are start-up work, not idling.
+// The painting and activation that follow the map are start-up work, not idling: the second
+// after the map is measured on its own.
 constexpr auto SettleTime = 1s;
 const char* const WindowCaption = " Plinkar";
 
@@ -81,7 +81,6 @@ class StartupBench {
     if (!FDisplay) Fail("cannot connect to " + FDesktop.X().DisplayName());
     XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
     XSync(FDisplay, False);
-    FNetWmPid = XInternAtom(FDisplay, "_NET_WM_PID", False);
 
     // The sounds go along where there are any: the floor program has none.
     const Sounds sounds =
@@ -105,6 +104,7 @@ class StartupBench {
     const CpuUse atMap = ReadCpuUse(FChild->Pid());
     result.StartCpuMs = atMap.PreciseMs;
 
+    // The settling and the idling are the windows measured, not waits.
     std::this_thread::sleep_for(SettleTime);
     const CpuUse settled = ReadCpuUse(FChild->Pid());
     result.SettleCpuMs = settled.PreciseMs - atMap.PreciseMs;
@@ -141,18 +141,8 @@ class StartupBench {
   // The program's top-level window: the one with the game's caption, or the first one the
   // program maps when it names it otherwise.
   bool IsProgramWindow(Window window) {
-    if (FDesktop.X().WindowName(window) == WindowCaption) return true;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool ours = false;
-    if (XGetWindowProperty(FDisplay, window, FNetWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32 && count == 1)
-      ours = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == FChild->Pid();
-    if (data) XFree(data);
-    return ours;
+    return FDesktop.X().WindowName(window) == WindowCaption ||
+           FDesktop.X().ProcessOf(window) == FChild->Pid();
   }
 
   Window WaitForMap(double& mapMs) {
@@ -182,7 +172,6 @@ class StartupBench {
   MessageBus FBus;
   int FIdle;
   Display* FDisplay;
-  Atom FNetWmPid = None;
   TemporaryFolder FFolder;
   fs::path FProgram;
   std::unique_ptr<ChildProcess> FChild;

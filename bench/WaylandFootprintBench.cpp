@@ -7,10 +7,10 @@
 // Needs root: the programs run as an unprivileged user of their own (tests/harness/
 // UserSession.h) on a private headless sway, and on mutter, kwin and Weston nested in Xvfb. Each
 // run starts a fresh desktop, starts the game there once unmeasured, then waits for the main window
-// as the desktop shows it and then for the painting that follows, and reads the kernel's high-water
-// mark (VmHWM). The first frame is the time from the exec to the moment the desktop shows the
-// window; the bare Qt window is started on the platform the game chose, so both go the same way to
-// the screen.
+// as the desktop shows it and then for the painting that follows, ends the program and takes the
+// kernel's high-water mark of its resident set from its end (ru_maxrss). The first frame is the
+// time from the exec to the moment the desktop shows the window; the bare Qt window is started on
+// the platform the game chose, so both go the same way to the screen.
 
 #include <algorithm>
 #include <chrono>
@@ -19,20 +19,20 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/Median.h"
 #include "tests/harness/KwinDesktop.h"
 #include "tests/harness/MutterDesktop.h"
 #include "tests/harness/ScreenGame.h"
+#include "tests/harness/StillPicture.h"
 #include "tests/harness/SwayDesktop.h"
 #include "tests/harness/WestonDesktop.h"
 #include "tests/harness/XDesktop.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tools/FileBytes.h"
 
 namespace {
 
@@ -41,8 +41,6 @@ using namespace std::chrono_literals;
 
 constexpr int DefaultRuns = 3;
 constexpr auto WindowTimeout = 30s;
-// The painting and activation that follow the first map still belong to start-up.
-constexpr auto SettleTime = 1s;
 constexpr double RssTargetRatio = 1.15;        // of the game's own peak on Xvfb
 constexpr double FirstFrameTargetRatio = 1.3;  // of the bare Qt window's on the same desktop
 
@@ -52,15 +50,27 @@ struct Figures {
   Platform On = Platform::Wayland;
 };
 
-// The peak resident size in MiB, from VmHWM (KiB) in /proc/PID/status; 0 when it has none.
-double PeakMiB(pid_t pid) {
-  const std::string status = ReadFileBytes("/proc/" + std::to_string(pid) + "/status");
-  const std::size_t at = status.find("VmHWM:");
-  return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10) / 1024.0;
-}
-
 double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The program's figures once its main window shows on `screen` and stands still, the painting
+// that follows the first map done: the program is then ended, as the peak is the most it held
+// in its whole run, which its parent learns as it reaps it.
+Figures ShownAndEnded(GameScreen& screen, ChildProcess& program) {
+  std::optional<DesktopWindow> main;
+  if (!WaitUntil(WindowTimeout, [&] { return (main = screen.MainWindowOf(program)).has_value(); }))
+    throw std::runtime_error("no window:\n" + program.Output());
+  const auto shown = std::chrono::steady_clock::now();
+  const Platform on = main->On;
+  const auto picture = [&]() -> std::optional<Grab> {
+    if (!(main = screen.MainWindowOf(program))) return std::nullopt;
+    return screen.GrabArea(main->Content);
+  };
+  if (!WaitForStillPicture(WindowTimeout, picture))
+    throw std::runtime_error("the window did not stand still:\n" + program.Output());
+  program.Stop(WindowTimeout);
+  return {program.Usage()->PeakRssMiB, Milliseconds(shown - program.ExecTime()), on};
 }
 
 Figures OnXvfb(const char* program) {
@@ -68,22 +78,12 @@ Figures OnXvfb(const char* program) {
   TemporaryFolder folder;
   const fs::path copy = CopyProgram(program, folder.Path() / "app");
   ChildProcess game(desktop.ProgramOptions(copy, folder.Path() / "game.log"));
-  if (!WaitUntil(WindowTimeout, [&] { return desktop.Screen().MainWindowOf(game).has_value(); }))
-    throw std::runtime_error("no game window on Xvfb:\n" + game.Output());
-  const auto shown = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(SettleTime);
-  return {PeakMiB(game.Pid()), Milliseconds(shown - game.ExecTime()), Platform::X};
+  return ShownAndEnded(desktop.Screen(), game);
 }
 
 Figures OnDesktop(Desktop& desktop, const std::vector<std::string>& set) {
   const std::unique_ptr<ChildProcess> program = desktop.StartProgram(Displays::Both, set);
-  std::optional<DesktopWindow> main;
-  if (!WaitUntil(WindowTimeout,
-                 [&] { return (main = desktop.Screen().MainWindowOf(*program)).has_value(); }))
-    throw std::runtime_error("no window:\n" + program->Output());
-  const auto shown = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(SettleTime);
-  return {PeakMiB(program->Pid()), Milliseconds(shown - program->ExecTime()), main->On};
+  return ShownAndEnded(desktop.Screen(), *program);
 }
 
 // A desktop session has run clients of its own before a player starts the game, so the work a

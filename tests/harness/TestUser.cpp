@@ -17,6 +17,7 @@
 #include "assets/SoundCues.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenWaits.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/FileBytes.h"
 
 namespace fs = std::filesystem;
@@ -52,15 +53,15 @@ std::shared_ptr<const MachineWideLock> LockOfUser(const std::string& name) {
 
 const passwd* MadeUser(const std::string& name) {
   if (const passwd* user = getpwnam(name.c_str())) return user;
-  const fs::path log = fs::temp_directory_path() / ("plinkar-useradd-" + name + ".log");
+  // Its output goes to a folder of its own: a fixed name in /tmp is anyone's to plant.
+  const TemporaryFolder folder;
   RunForOutput({{"useradd", "--system", "--user-group", "--no-create-home", "--home-dir",
                  "/nonexistent", "--shell", "/usr/sbin/nologin", name},
                 "/",
-                log,
+                folder.Path() / "useradd.log",
                 {},
                 {}},
                screen_waits::StepTimeout);
-  fs::remove(log);
   if (const passwd* user = getpwnam(name.c_str())) return user;
   throw std::runtime_error("useradd made no user " + name);
 }

@@ -162,46 +162,33 @@ Window XServer::Root() const {
   return DefaultRootWindow(FDisplay);
 }
 
+std::optional<pid_t> XServer::ProcessOf(Window window) const {
+  const std::vector<unsigned long> owner =
+      PropertyItems<unsigned long>(window, XInternAtom(FDisplay, "_NET_WM_PID", False), 32);
+  if (owner.size() != 1) return std::nullopt;
+  return static_cast<pid_t>(owner[0]);
+}
+
 std::vector<Window> XServer::WindowsOfProcess(pid_t pid) const {
-  const Atom pidAtom = XInternAtom(FDisplay, "_NET_WM_PID", False);
   std::vector<Window> found;
   FindViewable([&](Window window) {
-    const std::vector<unsigned long> owner = PropertyItems<unsigned long>(window, pidAtom, 32);
-    if (owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid) found.push_back(window);
+    if (ProcessOf(window) == pid) found.push_back(window);
     return false;
   });
   return found;
 }
 
 bool XServer::WindowManagerRuns() const {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
   const Atom check = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
-  const int status = XGetWindowProperty(FDisplay, DefaultRootWindow(FDisplay), check, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &count, &after, &data);
-  const bool named = status == Success && data && count == 1;
-  if (data) XFree(data);
-  return named;
+  return PropertyItems<unsigned long>(DefaultRootWindow(FDisplay), check, 32).size() == 1;
 }
 
 std::optional<FrameWidths> XServer::FrameOf(Window window) const {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const Atom extents = XInternAtom(FDisplay, "_NET_FRAME_EXTENTS", False);
-  const int status = XGetWindowProperty(FDisplay, window, extents, 0, 4, False, XA_CARDINAL, &type,
-                                        &format, &count, &after, &data);
-  std::optional<FrameWidths> frame;
-  if (status == Success && data && format == 32 && count == 4) {
-    const auto* widths = reinterpret_cast<const long*>(data);
-    frame = FrameWidths{static_cast<int>(widths[0]), static_cast<int>(widths[1]),
-                        static_cast<int>(widths[2]), static_cast<int>(widths[3])};
-  }
-  if (data) XFree(data);
-  return frame;
+  const std::vector<long> widths =
+      PropertyItems<long>(window, XInternAtom(FDisplay, "_NET_FRAME_EXTENTS", False), 32);
+  if (widths.size() != 4) return std::nullopt;
+  return FrameWidths{static_cast<int>(widths[0]), static_cast<int>(widths[1]),
+                     static_cast<int>(widths[2]), static_cast<int>(widths[3])};
 }
 
 WindowGeometry XServer::FramedGeometryOf(Window window) const {

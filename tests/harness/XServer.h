@@ -57,6 +57,8 @@ class XServer {
   // The same; nothing when the window is gone.
   std::optional<WindowGeometry> PlaceOf(Window window) const;
 
+  // The process that names the window as its own (_NET_WM_PID); nothing when it names none.
+  std::optional<pid_t> ProcessOf(Window window) const;
   // The viewable windows, at any depth of the window tree, that name the process as theirs
   // (_NET_WM_PID): under a window manager the program's windows sit inside the frames it makes
   // for them.

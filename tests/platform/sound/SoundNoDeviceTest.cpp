@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/sound/Sound.h"
+#include "tests/harness/WaitUntil.h"
 #include "tests/platform/sound/LastCue.h"
 #include "tests/platform/sound/WavFile.h"
 #include "tests/support/TemporaryFolder.h"
@@ -25,13 +26,10 @@ TEST(SoundWithoutDevice, CueIsSilentAndDeviceIsAskedForAgainAfterASecond) {
 
   // A working driver now: the cues stay silent until the device is asked for again.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  TCueState state = TCueState::Silent;
-  const auto deadline = asked + std::chrono::seconds(20);
-  while (state != TCueState::Started && std::chrono::steady_clock::now() < deadline) {
+  ASSERT_TRUE(WaitUntil(std::chrono::seconds(20), [&] {
     EXPECT_NO_THROW(PlaySoundA(cue, SND_ASYNC));
-    state = WaitForLastCue();
-  }
-  ASSERT_EQ(state, TCueState::Started) << "the device was never asked for again";
+    return WaitForLastCue() == TCueState::Started;
+  })) << "the device was never asked for again";
   EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1))
       << "the device was asked for again within a second of the failed attempt";
 }

@@ -52,13 +52,11 @@ class SoundThroughServer : public ::testing::TestWithParam<bool> {
   // Plays the cue again and again, as moves follow each other, until a tenth of a second of it
   // is heard; false when that does not happen within a long while.
   bool PlayUntilHeard(const std::string& cue, std::int16_t value) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
+    return WaitUntil(10s, [&] {
       PlaySoundA(cue, SND_ASYNC);
       WaitForLastCue();
-      if (WaitUntil(300ms, [&] { return FServer->HeardSamples(value) >= kRate / 10; })) return true;
-    }
-    return false;
+      return WaitUntil(300ms, [&] { return FServer->HeardSamples(value) >= kRate / 10; });
+    });
   }
 
   std::unique_ptr<SoundServer> FServer;

@@ -264,6 +264,7 @@ TEST_F(Sound, DeviceClosesOncePlayedOutAndOpensForTheNextCue) {
   EXPECT_TRUE(WaitForDeviceThread()) << "no thread feeds the device while the cue plays";
   EXPECT_TRUE(WaitForDeviceClosed()) << "the device stays open after its cue";
   const auto closedSize = std::filesystem::file_size(OutputPath());
+  // Nothing to wait for: the test is that nothing comes in this while.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(std::filesystem::file_size(OutputPath()), closedSize)
       << "the closed device still writes";
