@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
 
     // The writing of the table and the repaint after the message are the game's work, not
     // idling; the repaint, the last of it, is done once the window stands still.
-    if (!WaitForStillPicture(StepTimeout, [&] { return screen.GrabArea(game.Geometry()); }))
+    if (!WaitForStillPicture(StepTimeout,
+                             [&] { return desktop.Screen().GrabArea(game.Geometry()); }))
       throw std::runtime_error("the game window did not stand still after the game");
     const CpuUse before = ReadCpuUse(run.Pid());
     const std::uintmax_t outputBefore = SizeOf(deviceOutput);
