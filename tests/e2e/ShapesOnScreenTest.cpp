@@ -151,8 +151,10 @@ TEST_F(ShapesOnScreen, ARightClickOnABlockRemovesNothing) {
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return MenuShows(); })) << "no menu opened";
   X().PressKey(XK_Escape);
   ASSERT_TRUE(WaitUntil(StepTimeout, [&] { return !MenuShows(); }));
+  // Where the menu was, the board shows again once it is painted over: a removal never would.
+  EXPECT_TRUE(WaitUntil(StepTimeout, [&] { return Game().GrabBoard() == before; }))
+      << "the board is not as before the right click";
   EXPECT_EQ(ToText(Game().ReadBoard()), ToText(board));
-  EXPECT_TRUE(Game().GrabBoard() == before);
 }
 
 }  // namespace
