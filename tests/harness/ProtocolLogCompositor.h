@@ -3,9 +3,9 @@
 // A nested compositor (see NestedCompositor.h) that tells no one of its native windows, as
 // mutter without GNOME's shell and Weston do. What the program says to the compositor
 // (WAYLAND_DEBUG) tells the rest: each window's title, app_id and parent, its size with the
-// title bar and borders Qt draws (the window geometry), where on it its own pixels are (the
-// opaque region Qt gives the compositor), and the keyboard's coming and going. Each compositor
-// tells in its own way where the windows' surfaces lie on the screen.
+// title bar and borders Qt draws (the window geometry), how wide those are (the opaque region
+// Qt gives the compositor: the window inside them), and the keyboard's coming and going. Each
+// compositor tells in its own way where the windows' surfaces lie on the screen.
 
 #include <filesystem>
 #include <functional>
@@ -31,8 +31,8 @@ class ProtocolLogCompositor : public NestedCompositor {
                             const std::filesystem::path& started)>& command,
                         const std::vector<std::string>& set, const std::string& name);
 
-  // A toplevel window of the program's that the compositor may show: it has told its size
-  // and its own pixels. Places are on its surface, from the surface's top left.
+  // A toplevel window of the program's that the compositor may show: it has told its size.
+  // Places are on its surface, from the surface's top left.
   struct Toplevel {
     std::string Surface;  // its wl_surface, as "wl_surface@16"
     std::string Title;
