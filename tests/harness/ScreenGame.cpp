@@ -3,7 +3,6 @@
 #include "tests/harness/StillPicture.h"
 #include "tests/harness/WaitUntil.h"
 
-namespace fs = std::filesystem;
 using namespace screen_waits;
 
 namespace {
